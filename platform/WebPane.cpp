@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLibrary>
 #include <QPalette>
 #include <QUrl>
@@ -9,6 +10,7 @@
 
 #include <unistd.h>
 
+#include "platform/WebEngineModule.h"
 #include "platform/WebView.h"
 
 namespace platform {
@@ -33,20 +35,26 @@ WebEnginePane::WebEnginePane(QWidget* parent) : WebPane(parent) {
 namespace {
 
 CreateWebViewFunction loadModule() {
-    QStringList candidates{
-        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("omen_webengine.so"))};
-#ifdef OMENWISE_WEBENGINE_MODULE
-    candidates.append(QStringLiteral(OMENWISE_WEBENGINE_MODULE));
-#endif
+    const QStringList candidates =
+        webEngineModuleCandidates(QCoreApplication::applicationDirPath());
+    QStringList errors;
     for (const QString& path : candidates) {
+        if (!QFileInfo::exists(path)) continue;
         QLibrary module(path);
         // Loaded for the rest of the run: views made by it may live that long.
         if (auto create =
                 reinterpret_cast<CreateWebViewFunction>(module.resolve(kCreateWebViewSymbol)))
             return create;
+        errors.append(module.errorString());
     }
-    qWarning("web panes: the web-engine module was not found (looked for %s)",
-             qPrintable(candidates.join(QStringLiteral(", "))));
+    // One line for the whole run: the result is kept, so every pane after
+    // the first stays hidden without asking again.
+    qWarning(
+        "web panes: the web-engine module could not be loaded, promotion panes stay hidden "
+        "(tried %s)%s",
+        qPrintable(candidates.join(QStringLiteral(", "))),
+        qPrintable(errors.isEmpty() ? QString()
+                                    : QStringLiteral(": ") + errors.join(QStringLiteral("; "))));
     return nullptr;
 }
 
@@ -68,7 +76,13 @@ bool WebEnginePane::ensureView() {
 }
 
 void WebEnginePane::navigate(const QString& url) {
-    if (ensureView()) view_->navigate(QUrl(url));
+    if (ensureView()) {
+        view_->navigate(QUrl(url));
+    } else {
+        // Without the engine the pane is only a white sheet over the
+        // pictures: out of sight, as when there is no promotion at all.
+        setVisible(false);
+    }
 }
 
 void prepareWebEngine() {

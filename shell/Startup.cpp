@@ -1,5 +1,7 @@
 #include "shell/Startup.h"
 
+#include <QIcon>
+
 #include "platform/Fonts.h"
 #include "platform/WebPane.h"
 
@@ -9,6 +11,13 @@ void InitApplication(QApplication& app) {
     // The name alone, not a display name: Qt appends a display name to every
     // window title, and each window's caption is meant to stand as given.
     app.setApplicationName(QStringLiteral("Omenwise"));
+    app.setApplicationVersion(QStringLiteral(OMENWISE_VERSION));
+    // The id ties the windows to the installed desktop entry (Wayland's app
+    // id, the desktop's task list); the icon then comes from the theme the
+    // entry installed it into, or from our own copy when run from a build.
+    QGuiApplication::setDesktopFileName(QStringLiteral(OMENWISE_APP_ID));
+    QGuiApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(OMENWISE_APP_ID),
+                                                    QIcon(QStringLiteral(":/shell/omenwise.svg"))));
     platform::InstallFontSubstitutions();
 }
 
