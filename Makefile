@@ -6,6 +6,7 @@ ASAN_BUILD ?= build-sanitize
 FUZZ_BUILD ?= build-fuzz
 DEMO_BUILD ?= build-demo
 DEMO_PORT  ?= 8765
+PKG_BUILD  ?= build-package
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 CTEST_ARGS ?=
@@ -13,7 +14,7 @@ FUZZ_TIME  ?= 60
 
 export QT_QPA_PLATFORM ?= offscreen
 
-.PHONY: all deps build run test test-sanitize bench screenshots fuzz demo format clean
+.PHONY: all deps build run test test-sanitize bench screenshots fuzz demo package check-package format clean
 
 all: build
 
@@ -76,8 +77,29 @@ demo: deps
 	cmake --build $(DEMO_BUILD) -j $(JOBS) --target omenwise omen_webengine
 	env -u QT_QPA_PLATFORM ./scripts/demo $(DEMO_BUILD)/shell/omenwise $(DEMO_PORT) $(DEMO_BUILD)/demo
 
+# The Debian package: an optimised, hardened release build of the program
+# alone in $(PKG_BUILD)/, stripped by CPack; the .deb is left in $(BUILD)/.
+package: deps
+	DEB_BUILD_MAINT_OPTIONS=hardening=+all; export DEB_BUILD_MAINT_OPTIONS; \
+	CFLAGS="$$(dpkg-buildflags --get CFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
+	CXXFLAGS="$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
+	LDFLAGS="$$(dpkg-buildflags --get LDFLAGS)" \
+	  cmake -S . -B $(PKG_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+	    -DOMENWISE_BUILD_TESTS=OFF -DOMENWISE_BUILD_BENCH=OFF -DOMENWISE_BUILD_SCREENSHOTS=OFF $(CMAKE_ARGS)
+	cmake --build $(PKG_BUILD) -j $(JOBS)
+	rm -f $(PKG_BUILD)/omenwise_*.deb
+	cd $(PKG_BUILD) && cpack -G DEB
+	mkdir -p $(BUILD)
+	cp $(PKG_BUILD)/omenwise_*.deb $(BUILD)/
+	@echo "package: $$(cd $(PKG_BUILD) && ls omenwise_*.deb) in $(BUILD)/"
+
+# Builds the package, checks it with lintian and the desktop validators,
+# installs it on this machine, starts it, and purges it again.
+check-package: package
+	./scripts/check-package $(BUILD)/$$(cd $(PKG_BUILD) && ls omenwise_*.deb)
+
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(DEMO_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(DEMO_BUILD) $(PKG_BUILD)
