@@ -12,24 +12,25 @@
 
 namespace {
 
-TEST(WebEngineModule, IsLookedUpBesideTheProgramFirstThenInTheInstalledLayout) {
+TEST(WebEngineModule, IsLookedUpInTheInstalledLayoutRelativeToTheProgramThenBesideIt) {
     const struct {
         const char* programDir;
-        const char* beside;
         const char* installed;
+        const char* beside;
     } cases[] = {
-        {"/usr/bin", "/usr/bin/omen_webengine.so",
-         "/usr/" OMENWISE_TEST_MODULE_DIR "/omen_webengine.so"},
-        {"/opt/ow/bin/", "/opt/ow/bin/omen_webengine.so",
-         "/opt/ow/" OMENWISE_TEST_MODULE_DIR "/omen_webengine.so"},
+        {"/usr/bin", "/usr/" OMENWISE_TEST_MODULE_DIR "/omen_webengine.so",
+         "/usr/bin/omen_webengine.so"},
+        {"/opt/ow/bin/", "/opt/ow/" OMENWISE_TEST_MODULE_DIR "/omen_webengine.so",
+         "/opt/ow/bin/omen_webengine.so"},
         // A path with a space and a Chinese folder name, as a user's copy may have.
-        {"/home/u/我的 程序/bin", "/home/u/我的 程序/bin/omen_webengine.so",
-         "/home/u/我的 程序/" OMENWISE_TEST_MODULE_DIR "/omen_webengine.so"},
+        {"/home/u/我的 程序/bin",
+         "/home/u/我的 程序/" OMENWISE_TEST_MODULE_DIR "/omen_webengine.so",
+         "/home/u/我的 程序/bin/omen_webengine.so"},
     };
     for (const auto& c : cases) {
         const QStringList got =
             platform::webEngineModuleCandidates(QString::fromUtf8(c.programDir));
-        EXPECT_EQ(got, QStringList({QString::fromUtf8(c.beside), QString::fromUtf8(c.installed)}))
+        EXPECT_EQ(got, QStringList({QString::fromUtf8(c.installed), QString::fromUtf8(c.beside)}))
             << c.programDir;
     }
 }
