@@ -24,8 +24,8 @@ struct Program {
     std::unique_ptr<Unt_Main::TFrmmain> Frmmain;
 };
 
-// Names the application and maps the font families; call once the
-// QApplication exists.
+// Names the application, gives it its version, desktop id and window icon,
+// and maps the font families; call once the QApplication exists.
 void InitApplication(QApplication& app);
 
 // Creates the main window on the real seams, not yet shown; its promotion
