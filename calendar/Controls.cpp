@@ -72,9 +72,7 @@ public:
 
     bool isValid() const override { return grid_ && index_ < grid_->dayCount(); }
     QObject* object() const override { return nullptr; }
-    QWindow* window() const override {
-        return grid_ ? grid_->window()->windowHandle() : nullptr;
-    }
+    QWindow* window() const override { return grid_ ? grid_->window()->windowHandle() : nullptr; }
     QAccessibleInterface* parent() const override {
         return grid_ ? QAccessible::queryAccessibleInterface(grid_.data()) : nullptr;
     }
@@ -126,7 +124,8 @@ QAccessibleInterface* DayGridAccessible::child(int index) const {
 int DayGridAccessible::indexOfChild(const QAccessibleInterface* child) const {
     if (!child || child->role() != QAccessible::ListItem) return -1;
     for (std::size_t i = 0; i < ids_.size(); ++i)
-        if (ids_[i] && QAccessible::accessibleInterface(ids_[i]) == child) return static_cast<int>(i);
+        if (ids_[i] && QAccessible::accessibleInterface(ids_[i]) == child)
+            return static_cast<int>(i);
     return -1;
 }
 

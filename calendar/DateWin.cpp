@@ -133,7 +133,8 @@ QString DayName(TDateTime date) {
     const std::string_view holiday = DateCn::HolidayOf(day, date);
     if (holiday.size() > 3) name += QLatin1Char(' ') + fromEngine(holiday);
     if (inTable) {
-        for (const std::string_view note : {DateCn::SolarTermOf(date), DateCn::LunarFestivalOf(date)})
+        for (const std::string_view note :
+             {DateCn::SolarTermOf(date), DateCn::LunarFestivalOf(date)})
             if (!note.empty()) name += QLatin1Char(' ') + fromEngine(note);
     }
     return name;
@@ -189,7 +190,8 @@ void TFRM_Date::buildDesignedControls() {
     grid_->setObjectName(QStringLiteral("DayGrid"));
     grid_->setGeometry(9, 56, 297, 191);
     grid_->nameOf = [this](int index) {
-        return DayName(DateCn::EncodeDate(drawnYear_, drawnMonth_, static_cast<std::uint16_t>(index + 1)));
+        return DayName(
+            DateCn::EncodeDate(drawnYear_, drawnMonth_, static_cast<std::uint16_t>(index + 1)));
     };
     grid_->keyHandler = [this](const QKeyEvent& event) {
         bool used = false;
@@ -413,8 +415,10 @@ void TFRM_Date::ShowMonth(TDateTime date) {
                 Label22->setText(fromEngine(DateCn::StarSignForDay(day, date)));
             }
             cells[k] = std::move(cell);
-            dayRects.push_back(
-                dayLabels_[k]->geometry().united(lunarLabels_[k]->geometry()).translated(-grid_->pos()));
+            dayRects.push_back(dayLabels_[k]
+                                   ->geometry()
+                                   .united(lunarLabels_[k]->geometry())
+                                   .translated(-grid_->pos()));
         }
     } catch (...) {
         // A day that cannot be annotated ends the drawing quietly: the days
@@ -512,32 +516,33 @@ TDateTime TFRM_Date::markedDate() const {
 bool TFRM_Date::DayGridKey(int key, Qt::KeyboardModifiers modifiers) {
     modifiers &= ~Qt::KeypadModifier;
     const bool ctrl = modifiers == Qt::ControlModifier;
-    if (modifiers != Qt::NoModifier && !(ctrl && (key == Qt::Key_PageUp || key == Qt::Key_PageDown)))
+    if (modifiers != Qt::NoModifier &&
+        !(ctrl && (key == Qt::Key_PageUp || key == Qt::Key_PageDown)))
         return false;
     switch (key) {
-    case Qt::Key_Left:
-        moveTo(markedDate() - 1, false);
-        return true;
-    case Qt::Key_Right:
-        moveTo(markedDate() + 1, false);
-        return true;
-    case Qt::Key_Up:
-        moveTo(markedDate() - 7, false);
-        return true;
-    case Qt::Key_Down:
-        moveTo(markedDate() + 7, false);
-        return true;
-    case Qt::Key_PageUp:
-        moveMonths(ctrl ? -12 : -1);
-        return true;
-    case Qt::Key_PageDown:
-        moveMonths(ctrl ? 12 : 1);
-        return true;
-    case Qt::Key_Home:
-        StaticText1Click();
-        return true;
-    default:
-        return false;
+        case Qt::Key_Left:
+            moveTo(markedDate() - 1, false);
+            return true;
+        case Qt::Key_Right:
+            moveTo(markedDate() + 1, false);
+            return true;
+        case Qt::Key_Up:
+            moveTo(markedDate() - 7, false);
+            return true;
+        case Qt::Key_Down:
+            moveTo(markedDate() + 7, false);
+            return true;
+        case Qt::Key_PageUp:
+            moveMonths(ctrl ? -12 : -1);
+            return true;
+        case Qt::Key_PageDown:
+            moveMonths(ctrl ? 12 : 1);
+            return true;
+        case Qt::Key_Home:
+            StaticText1Click();
+            return true;
+        default:
+            return false;
     }
 }
 

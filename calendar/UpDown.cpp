@@ -21,7 +21,8 @@ public:
     explicit UpDownAccessible(UpDown* upDown) : QAccessibleWidget(upDown, QAccessible::SpinBox) {}
 
     void* interface_cast(QAccessible::InterfaceType type) override {
-        if (type == QAccessible::ValueInterface) return static_cast<QAccessibleValueInterface*>(this);
+        if (type == QAccessible::ValueInterface)
+            return static_cast<QAccessibleValueInterface*>(this);
         return QAccessibleWidget::interface_cast(type);
     }
 
@@ -35,7 +36,8 @@ public:
     void setCurrentValue(const QVariant& value) override {
         const int wanted = std::clamp(value.toInt(), upDown()->minimum(), upDown()->maximum());
         while (upDown()->position() != wanted)
-            upDown()->step(wanted > upDown()->position() ? UpDown::Button::Up : UpDown::Button::Down);
+            upDown()->step(wanted > upDown()->position() ? UpDown::Button::Up
+                                                         : UpDown::Button::Down);
     }
     QVariant maximumValue() const override { return upDown()->maximum(); }
     QVariant minimumValue() const override { return upDown()->minimum(); }

@@ -18,13 +18,13 @@ public:
     QString text(QAccessible::Text t) const override {
         const ClickLabel* l = label();
         switch (t) {
-        case QAccessible::Name:
-            return l->accessibleName().isEmpty() ? l->text() : l->accessibleName();
-        case QAccessible::Description:
-            if (!l->accessibleDescription().isEmpty()) return l->accessibleDescription();
-            return l->kind() == ClickLabel::Kind::Link ? l->address() : l->toolTip();
-        default:
-            return QAccessibleWidget::text(t);
+            case QAccessible::Name:
+                return l->accessibleName().isEmpty() ? l->text() : l->accessibleName();
+            case QAccessible::Description:
+                if (!l->accessibleDescription().isEmpty()) return l->accessibleDescription();
+                return l->kind() == ClickLabel::Kind::Link ? l->address() : l->toolTip();
+            default:
+                return QAccessibleWidget::text(t);
         }
     }
 
@@ -46,12 +46,12 @@ public:
 private:
     static QAccessible::Role roleOf(ClickLabel::Kind kind) {
         switch (kind) {
-        case ClickLabel::Kind::Link:
-            return QAccessible::Link;
-        case ClickLabel::Kind::Button:
-            return QAccessible::Button;
-        case ClickLabel::Kind::Plain:
-            break;
+            case ClickLabel::Kind::Link:
+                return QAccessible::Link;
+            case ClickLabel::Kind::Button:
+                return QAccessible::Button;
+            case ClickLabel::Kind::Plain:
+                break;
         }
         return QAccessible::StaticText;
     }
@@ -116,7 +116,10 @@ void ClickLabel::keyPressEvent(QKeyEvent* event) {
 
 void ClickLabel::paintEvent(QPaintEvent* event) {
     QLabel::paintEvent(event);
-    if (kind_ == Kind::Plain || !hasFocus()) return;
+    // Like the style's own focus frames: shown once the keyboard has moved
+    // the focus, not when a window merely opens with the focus here.
+    if (kind_ == Kind::Plain || !hasFocus() || !window()->testAttribute(Qt::WA_KeyboardFocusChange))
+        return;
     // Inside the label's own rectangle, so nothing around it moves or is
     // painted over.
     // Dotted in the text's own colour, which is chosen to stand out from

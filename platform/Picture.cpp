@@ -25,7 +25,8 @@ public:
     }
 
     QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Description && isLink() && widget()->accessibleDescription().isEmpty())
+        if (t == QAccessible::Description && isLink() &&
+            widget()->accessibleDescription().isEmpty())
             return picture()->linkAddress();
         // A decorative picture says nothing, not even its tooltip.
         if (!isLink() && (t == QAccessible::Name || t == QAccessible::Description))
