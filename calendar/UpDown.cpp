@@ -136,7 +136,7 @@ void UpDown::paintEvent(QPaintEvent*) {
             &arrow, &painter, this);
     }
     if (hasFocus()) {
-        // Inside the arrows, clear of their bevels: nothing else is covered.
+        // Inside its own rectangle: nothing around the spinner is covered.
         painter.setPen(QPen(palette().color(QPalette::ButtonText), 1, Qt::DotLine));
         painter.drawRect(rect().adjusted(2, 2, -3, -3));
     }
