@@ -1,9 +1,13 @@
 // The plain controls the calendar window is drawn with: a filled rectangle
-// and an etched line.
+// and an etched line; and the invisible stand-in that gives the day cells a
+// keyboard focus and a voice.
 #pragma once
 
 #include <QColor>
 #include <QWidget>
+
+#include <functional>
+#include <vector>
 
 namespace calendar {
 
@@ -29,6 +33,41 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+};
+
+// Lies over the day cells, draws nothing and lets the mouse through. It holds
+// the keyboard focus for the grid and hands its keys to `keyHandler`; to
+// assistive technology it is a list whose items are the days on show, the
+// current one selected, and focused while the grid has the focus.
+class DayGrid : public QWidget {
+    Q_OBJECT
+public:
+    explicit DayGrid(QWidget* parent = nullptr);
+
+    // A day's spoken name, by its index among the days on show; asked only
+    // while assistive technology listens.
+    std::function<QString(int index)> nameOf;
+    // True when the key was used.
+    std::function<bool(const QKeyEvent& event)> keyHandler;
+
+    // The days on show, as rectangles in this widget, and the current one
+    // (-1 for none). Tells a listening screen reader what changed.
+    void setDays(std::vector<QRect> rects, int current);
+    void setCurrent(int current);
+
+    int dayCount() const { return static_cast<int>(rects_.size()); }
+    int current() const { return current_; }
+    QRect dayRect(int index) const { return rects_.at(static_cast<std::size_t>(index)); }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+
+private:
+    void announceCurrent();
+
+    std::vector<QRect> rects_;
+    int current_ = -1;
 };
 
 }  // namespace calendar

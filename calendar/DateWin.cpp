@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QScreen>
 #include <QShowEvent>
@@ -27,6 +28,13 @@ constexpr int kClientWidth = 331;
 constexpr int kClientHeight = 285;
 constexpr int kFirstYear = 1901;
 constexpr int kLastYear = 2050;
+// The first and last day the keys can reach.
+TDateTime firstDate() {
+    return DateCn::EncodeDate(kFirstYear, 1, 1);
+}
+TDateTime lastDate() {
+    return DateCn::EncodeDate(kLastYear, 12, 31);
+}
 // 11 points at 96 dpi.
 constexpr int kDayNumberPixels = 15;
 
@@ -108,6 +116,30 @@ TDateTime ClampedDate(std::uint16_t year, std::uint16_t month, std::uint16_t day
     return DateCn::EncodeDate(year, month, day > last ? last : day);
 }
 
+QString DayName(TDateTime date) {
+    static const char* const weekdays[] = {"星期日", "星期一", "星期二", "星期三",
+                                           "星期四", "星期五", "星期六"};
+    std::uint16_t year = 0, month = 0, day = 0;
+    DateCn::DecodeDate(date, year, month, day);
+    QString name = QStringLiteral("%1年%2月%3日 ").arg(year).arg(month).arg(day) +
+                   QString::fromUtf8(weekdays[DateCn::DayOfWeek(date) - 1]);
+    const bool inTable = DateCn::LunarCodeOf(date) != 0;
+    if (inTable) {
+        // A leap month's name is "闰" and its number only: "闰四" is said "闰四月".
+        QString lunarMonth = fromEngine(DateCn::LunarMonthName(date));
+        if (!lunarMonth.endsWith(QStringLiteral("月"))) lunarMonth += QStringLiteral("月");
+        name += QStringLiteral(" 农历") + lunarMonth + fromEngine(DateCn::LunarDayName(date));
+    }
+    const std::string_view holiday = DateCn::HolidayOf(day, date);
+    if (holiday.size() > 3) name += QLatin1Char(' ') + fromEngine(holiday);
+    if (inTable) {
+        for (const std::string_view note :
+             {DateCn::SolarTermOf(date), DateCn::LunarFestivalOf(date)})
+            if (!note.empty()) name += QLatin1Char(' ') + fromEngine(note);
+    }
+    return name;
+}
+
 TFRM_Date::TFRM_Date(const platform::Clock& clock, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),
@@ -152,6 +184,21 @@ void TFRM_Date::buildDesignedControls() {
     image1->setObjectName(QStringLiteral("Image1"));
     image1->setGeometry(9, 56, 297, 191);
 
+    // Over the cells' area, drawing nothing: the keyboard's and the screen
+    // reader's way into the cells.
+    grid_ = new calendar::DayGrid(this);
+    grid_->setObjectName(QStringLiteral("DayGrid"));
+    grid_->setGeometry(9, 56, 297, 191);
+    grid_->nameOf = [this](int index) {
+        return DayName(
+            DateCn::EncodeDate(drawnYear_, drawnMonth_, static_cast<std::uint16_t>(index + 1)));
+    };
+    grid_->keyHandler = [this](const QKeyEvent& event) {
+        bool used = false;
+        platform::guarded([&] { used = DayGridKey(event.key(), event.modifiers()); });
+        return used;
+    };
+
     Label20 = makeLabel(this, "Label20", QRect(0, 56, 313, 72), QStringLiteral("1901"),
                         arialBlack(64), QColor(0xFF, 0xE8, 0xDD), Qt::AlignCenter);
     Label16 = makeLabel(this, "Label16", QRect(16, 146, 313, 134), QStringLiteral("1"),
@@ -171,6 +218,7 @@ void TFRM_Date::buildDesignedControls() {
     label1->setCursor(Qt::PointingHandCursor);
     label1->setToolTip(QStringLiteral("单击改变年份"));
     label1->adjustSize();
+    label1->setKind(platform::ClickLabel::Kind::Button);
     connect(label1, &platform::ClickLabel::clicked, this,
             platform::Guard([this] { Label1Click(); }));
     Label1 = label1;
@@ -196,6 +244,7 @@ void TFRM_Date::buildDesignedControls() {
     label17->setCursor(Qt::PointingHandCursor);
     label17->setToolTip(QStringLiteral("单击改变月份"));
     label17->adjustSize();
+    label17->setKind(platform::ClickLabel::Kind::Button);
     connect(label17, &platform::ClickLabel::clicked, this,
             platform::Guard([this] { Label17Click(); }));
     Label17 = label17;
@@ -217,12 +266,14 @@ void TFRM_Date::buildDesignedControls() {
     UpDown1->setObjectName(QStringLiteral("UpDown1"));
     UpDown1->setGeometry(221, 10, 16, 24);
     UpDown1->setRange(kFirstYear, kLastYear);
+    UpDown1->setAccessibleName(QStringLiteral("年份"));
     connect(UpDown1, &calendar::UpDown::clicked, this, platform::Guard([this] { UpDown1Click(); }));
 
     UpDown2 = new calendar::UpDown(this);
     UpDown2->setObjectName(QStringLiteral("UpDown2"));
     UpDown2->setGeometry(61, 10, 16, 24);
     UpDown2->setRange(1, 12);
+    UpDown2->setAccessibleName(QStringLiteral("月份"));
     connect(UpDown2, &calendar::UpDown::clicked, this, platform::Guard([this] { UpDown2Click(); }));
 
     auto* today = makeLabel<platform::ClickLabel>(this, "StaticText1", QRect(272, 17, 28, 16),
@@ -235,9 +286,17 @@ void TFRM_Date::buildDesignedControls() {
     today->setPalette(todayPalette);
     today->setAutoFillBackground(true);
     today->setCursor(Qt::PointingHandCursor);
+    today->setKind(platform::ClickLabel::Kind::Button);
     connect(today, &platform::ClickLabel::clicked, this,
             platform::Guard([this] { StaticText1Click(); }));
     StaticText1 = today;
+
+    // The grid first, then each spinner after the number it changes.
+    setTabOrder(grid_, Label17);
+    setTabOrder(Label17, UpDown2);
+    setTabOrder(UpDown2, Label1);
+    setTabOrder(Label1, UpDown1);
+    setTabOrder(UpDown1, StaticText1);
 }
 
 void TFRM_Date::BuildDayGrid() {
@@ -298,6 +357,13 @@ void TFRM_Date::ShowMonth(TDateTime date) {
     Label17->adjustSize();
     Label16->setText(monthText);
     Label21->setText(fromEngine(DateCn::YearAnimalOf(date)));
+    // Numbers alone say little to a listener.
+    Label1->setAccessibleName(yearText + QStringLiteral("年"));
+    Label17->setAccessibleName(monthText + QStringLiteral("月"));
+    Label21->setAccessibleName(Label21->text() + QStringLiteral("年"));
+    grid_->setAccessibleName(yearText + QStringLiteral("年") + monthText + QStringLiteral("月"));
+    drawnYear_ = year;
+    drawnMonth_ = month;
 
     // Every cell starts hidden and black; the month's days are worked out
     // first and the labels touched once, only where something changes.
@@ -307,6 +373,8 @@ void TFRM_Date::ShowMonth(TDateTime date) {
         QColor colour = Qt::black;
     };
     std::array<Cell, CellCount + 1> cells{};
+    std::vector<QRect> dayRects;
+    int markedIndex = -1;
     try {
         const TDateTime first = DateCn::EncodeDate(year, month, 1);
         const int firstWeekday = DateCn::DayOfWeek(first);
@@ -342,10 +410,15 @@ void TFRM_Date::ShowMonth(TDateTime date) {
                 cell.colour = kFestivalColour;
             }
             if (d == day) {
+                markedIndex = d - 1;
                 Shape2->move(dayLabels_[k]->x() - 1, dayLabels_[k]->y() + 1);
                 Label22->setText(fromEngine(DateCn::StarSignForDay(day, date)));
             }
             cells[k] = std::move(cell);
+            dayRects.push_back(dayLabels_[k]
+                                   ->geometry()
+                                   .united(lunarLabels_[k]->geometry())
+                                   .translated(-grid_->pos()));
         }
     } catch (...) {
         // A day that cannot be annotated ends the drawing quietly: the days
@@ -373,6 +446,7 @@ void TFRM_Date::ShowMonth(TDateTime date) {
         if (dayLabel->isHidden() == shown) dayLabel->setVisible(shown);
         if (lunarLabel->isHidden() == shown) lunarLabel->setVisible(shown);
     }
+    grid_->setDays(std::move(dayRects), markedIndex);
 }
 
 void TFRM_Date::StoreSelectedDate() {
@@ -432,6 +506,76 @@ void TFRM_Date::StaticText1Click() {
 void TFRM_Date::CnDayClick(QLabel* sender) {
     ShownDay = static_cast<std::uint16_t>(sender->property("tag").toInt());
     StoreSelectedDate();
+    grid_->setCurrent(ShownDay - 1);
+}
+
+TDateTime TFRM_Date::markedDate() const {
+    return ClampedDate(ShownYear, ShownMonth, ShownDay);
+}
+
+bool TFRM_Date::DayGridKey(int key, Qt::KeyboardModifiers modifiers) {
+    modifiers &= ~Qt::KeypadModifier;
+    const bool ctrl = modifiers == Qt::ControlModifier;
+    if (modifiers != Qt::NoModifier &&
+        !(ctrl && (key == Qt::Key_PageUp || key == Qt::Key_PageDown)))
+        return false;
+    switch (key) {
+        case Qt::Key_Left:
+            moveTo(markedDate() - 1, false);
+            return true;
+        case Qt::Key_Right:
+            moveTo(markedDate() + 1, false);
+            return true;
+        case Qt::Key_Up:
+            moveTo(markedDate() - 7, false);
+            return true;
+        case Qt::Key_Down:
+            moveTo(markedDate() + 7, false);
+            return true;
+        case Qt::Key_PageUp:
+            moveMonths(ctrl ? -12 : -1);
+            return true;
+        case Qt::Key_PageDown:
+            moveMonths(ctrl ? 12 : 1);
+            return true;
+        case Qt::Key_Home:
+            StaticText1Click();
+            return true;
+        default:
+            return false;
+    }
+}
+
+void TFRM_Date::moveMonths(int months) {
+    const int index = ShownYear * 12 + (ShownMonth - 1) + months;
+    const int year = index / 12;
+    const int month = index % 12 + 1;
+    if (year < kFirstYear) {
+        moveTo(firstDate() - 1, true);  // refused, or the nearer end from outside
+    } else if (year > kLastYear) {
+        moveTo(lastDate() + 1, true);
+    } else {
+        moveTo(ClampedDate(static_cast<std::uint16_t>(year), static_cast<std::uint16_t>(month),
+                           ShownDay),
+               true);
+    }
+}
+
+void TFRM_Date::moveTo(TDateTime target, bool keepShownDay) {
+    const TDateTime from = markedDate();
+    if (target < firstDate() || target > lastDate()) {
+        if (from >= firstDate() && from <= lastDate()) return;
+        target = target < firstDate() ? firstDate() : lastDate();
+        keepShownDay = false;
+    }
+    if (target == from) return;
+    std::uint16_t day = 0;
+    DateCn::DecodeDate(target, ShownYear, ShownMonth, day);
+    if (!keepShownDay) ShownDay = day;
+    SelectedDate = target;
+    UpDown1->setPosition(ShownYear);
+    UpDown2->setPosition(ShownMonth);
+    ShowMonth(target);
 }
 
 void TFRM_Date::CHnDayClick(QLabel* sender) {
@@ -448,7 +592,10 @@ void TFRM_Date::ChnDateMouseDown(QLabel* sender) {
 
 void TFRM_Date::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (!event->spontaneous()) platform::guarded([this] { FormShow(); });
+    if (!event->spontaneous()) {
+        platform::guarded([this] { FormShow(); });
+        grid_->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void TFRM_Date::closeEvent(QCloseEvent* event) {

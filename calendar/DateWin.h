@@ -19,6 +19,7 @@ class ClickLabel;
 }
 namespace calendar {
 class Bevel;
+class DayGrid;
 class Shape;
 class UpDown;
 }  // namespace calendar
@@ -54,6 +55,12 @@ std::uint16_t DaysInMonthOfDate(TDateTime date);
 // it is larger. Throws std::invalid_argument for a month outside 1 to 12 or day 0.
 TDateTime ClampedDate(std::uint16_t year, std::uint16_t month, std::uint16_t day);
 
+// What a screen reader says for a day: "2023年1月22日 星期日 农历正月初一 春节",
+// the Gregorian date, the weekday, the lunar date and then every annotation of
+// the day (holiday, solar term, lunar festival), also those the cell does not
+// show. Outside 1901 to 2050 there is no lunar part.
+QString DayName(TDateTime date);
+
 class TFRM_Date : public QDialog {
     Q_OBJECT
 public:
@@ -85,6 +92,18 @@ public:
     void CHnDayClick(QLabel* sender);
     void ChnDateMouseDown(QLabel* sender);
 
+    // The day grid's keys, while it has the focus. Left/Right move a day,
+    // Up/Down a week, PageUp/PageDown a month and with Ctrl a year, Home goes
+    // where "今天" goes. The day reached becomes ShownYear, ShownMonth and
+    // SelectedDate, and the month is drawn as the spinners draw it: marker,
+    // star sign and all. Month and year steps keep ShownDay as the spinners
+    // do, so the 31st passes through a 30-day month and comes back; every
+    // other move sets ShownDay to the day reached. A move that would leave
+    // 1901-01-01 to 2050-12-31 does nothing; from a day outside it (only
+    // today can be) every move goes to the nearer end. True when the key
+    // was one of these.
+    bool DayGridKey(int key, Qt::KeyboardModifiers modifiers);
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -93,6 +112,11 @@ protected:
 
 private:
     void buildDesignedControls();
+    // The day the marker is on: ShownDay of the month on show, lowered to
+    // its last day.
+    TDateTime markedDate() const;
+    void moveTo(TDateTime target, bool keepShownDay);
+    void moveMonths(int months);
 
     const platform::Clock& clock_;
     TDateTime SelectedDate = 0;
@@ -110,6 +134,10 @@ private:
     calendar::UpDown* UpDown1 = nullptr;
     calendar::UpDown* UpDown2 = nullptr;
     QLabel* StaticText1 = nullptr;
+    calendar::DayGrid* grid_ = nullptr;
+    // The month last drawn, for the names of its days.
+    std::uint16_t drawnYear_ = 0;
+    std::uint16_t drawnMonth_ = 0;
 
     // This window's own cells; the module-level arrays mirror them.
     CellLabels dayLabels_{};

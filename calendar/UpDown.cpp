@@ -1,10 +1,13 @@
 #include "calendar/UpDown.h"
 
+#include <QAccessibleWidget>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOption>
 
 #include <algorithm>
+#include <mutex>
 
 #include "platform/ErrorHandler.h"
 
@@ -12,10 +15,70 @@ namespace calendar {
 namespace {
 constexpr int kFirstRepeatMs = 400;
 constexpr int kRepeatMs = 80;
+
+class UpDownAccessible final : public QAccessibleWidget, public QAccessibleValueInterface {
+public:
+    explicit UpDownAccessible(UpDown* upDown) : QAccessibleWidget(upDown, QAccessible::SpinBox) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::ValueInterface)
+            return static_cast<QAccessibleValueInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Value) return QString::number(upDown()->position());
+        return QAccessibleWidget::text(t);
+    }
+
+    QVariant currentValue() const override { return upDown()->position(); }
+    // Goes there arrow by arrow, so the window follows as it does for clicks.
+    void setCurrentValue(const QVariant& value) override {
+        const int wanted = std::clamp(value.toInt(), upDown()->minimum(), upDown()->maximum());
+        while (upDown()->position() != wanted)
+            upDown()->step(wanted > upDown()->position() ? UpDown::Button::Up
+                                                         : UpDown::Button::Down);
+    }
+    QVariant maximumValue() const override { return upDown()->maximum(); }
+    QVariant minimumValue() const override { return upDown()->minimum(); }
+    QVariant minimumStepSize() const override { return 1; }
+
+    QStringList actionNames() const override {
+        return QStringList{increaseAction(), decreaseAction()} + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& action) override {
+        if (action == increaseAction())
+            upDown()->step(UpDown::Button::Up);
+        else if (action == decreaseAction())
+            upDown()->step(UpDown::Button::Down);
+        else
+            QAccessibleWidget::doAction(action);
+    }
+
+private:
+    UpDown* upDown() const { return static_cast<UpDown*>(widget()); }
+};
+
+QAccessibleInterface* accessibleFactory(const QString& className, QObject* object) {
+    if (className == QLatin1String(UpDown::staticMetaObject.className()) && object &&
+        object->isWidgetType())
+        return new UpDownAccessible(static_cast<UpDown*>(object));
+    return nullptr;
+}
+
+void reportValue(UpDown* upDown) {
+    if (!QAccessible::isActive()) return;
+    QAccessibleValueChangeEvent event(upDown, upDown->position());
+    QAccessible::updateAccessibility(&event);
+}
+
 }  // namespace
 
 UpDown::UpDown(QWidget* parent) : QWidget(parent) {
-    setFocusPolicy(Qt::NoFocus);
+    static std::once_flag installed;
+    std::call_once(installed, [] { QAccessible::installFactory(accessibleFactory); });
+    // By Tab only: a click on an arrow leaves the focus where it was.
+    setFocusPolicy(Qt::TabFocus);
     repeat_.setInterval(kFirstRepeatMs);
     connect(&repeat_, &QTimer::timeout, this, platform::Guard([this] {
         repeat_.setInterval(kRepeatMs);
@@ -31,14 +94,19 @@ void UpDown::setRange(int minimum, int maximum) {
 }
 
 void UpDown::setPosition(int position) {
-    position_ = std::clamp(position, minimum_, maximum_);
+    const int next = std::clamp(position, minimum_, maximum_);
+    if (next == position_) return;
+    position_ = next;
     update();
+    reportValue(this);
 }
 
 void UpDown::step(Button button) {
     const int next = std::clamp(position_ + (button == Button::Up ? 1 : -1), minimum_, maximum_);
     if (next == position_) return;
     position_ = next;
+    update();
+    reportValue(this);
     emit clicked(button);
 }
 
@@ -67,6 +135,11 @@ void UpDown::paintEvent(QPaintEvent*) {
             button == Button::Up ? QStyle::PE_IndicatorArrowUp : QStyle::PE_IndicatorArrowDown,
             &arrow, &painter, this);
     }
+    if (hasFocus()) {
+        // Inside its own rectangle: nothing around the spinner is covered.
+        painter.setPen(QPen(palette().color(QPalette::ButtonText), 1, Qt::DotLine));
+        painter.drawRect(rect().adjusted(2, 2, -3, -3));
+    }
 }
 
 void UpDown::mousePressEvent(QMouseEvent* event) {
@@ -78,6 +151,20 @@ void UpDown::mousePressEvent(QMouseEvent* event) {
     repeat_.setInterval(kFirstRepeatMs);
     repeat_.start();
     step(pressedButton_);
+}
+
+void UpDown::keyPressEvent(QKeyEvent* event) {
+    if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
+        if (event->key() == Qt::Key_Up) {
+            step(Button::Up);
+            return;
+        }
+        if (event->key() == Qt::Key_Down) {
+            step(Button::Down);
+            return;
+        }
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void UpDown::mouseReleaseEvent(QMouseEvent* event) {

@@ -1,5 +1,8 @@
 // A vertical up-down spinner: two arrow buttons stepping an integer position
-// by one between a minimum and a maximum, without wrapping around.
+// by one between a minimum and a maximum, without wrapping around. It takes
+// the focus by Tab, and Up and Down then act as its arrows; assistive
+// technology sees a spin box with its accessible name and its position as
+// value.
 #pragma once
 
 #include <QTimer>
@@ -35,6 +38,7 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 

@@ -1,10 +1,75 @@
 #include "platform/ClickLabel.h"
 
+#include <QAccessibleWidget>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
+
+#include <mutex>
 
 namespace platform {
+namespace {
+
+class ClickLabelAccessible final : public QAccessibleWidget {
+public:
+    explicit ClickLabelAccessible(ClickLabel* label)
+        : QAccessibleWidget(label, roleOf(label->kind())) {}
+
+    QString text(QAccessible::Text t) const override {
+        const ClickLabel* l = label();
+        switch (t) {
+            case QAccessible::Name:
+                return l->accessibleName().isEmpty() ? l->text() : l->accessibleName();
+            case QAccessible::Description:
+                if (!l->accessibleDescription().isEmpty()) return l->accessibleDescription();
+                return l->kind() == ClickLabel::Kind::Link ? l->address() : l->toolTip();
+            default:
+                return QAccessibleWidget::text(t);
+        }
+    }
+
+    QAccessible::Role role() const override { return roleOf(label()->kind()); }
+
+    QStringList actionNames() const override {
+        if (label()->kind() == ClickLabel::Kind::Plain) return QAccessibleWidget::actionNames();
+        return QStringList{pressAction()} + QAccessibleWidget::actionNames();
+    }
+
+    void doAction(const QString& action) override {
+        if (action == pressAction() && label()->kind() != ClickLabel::Kind::Plain) {
+            emit label()->clicked();
+            return;
+        }
+        QAccessibleWidget::doAction(action);
+    }
+
+private:
+    static QAccessible::Role roleOf(ClickLabel::Kind kind) {
+        switch (kind) {
+            case ClickLabel::Kind::Link:
+                return QAccessible::Link;
+            case ClickLabel::Kind::Button:
+                return QAccessible::Button;
+            case ClickLabel::Kind::Plain:
+                break;
+        }
+        return QAccessible::StaticText;
+    }
+    ClickLabel* label() const { return static_cast<ClickLabel*>(widget()); }
+};
+
+QAccessibleInterface* accessibleFactory(const QString& className, QObject* object) {
+    if (className == QLatin1String(ClickLabel::staticMetaObject.className()) && object &&
+        object->isWidgetType())
+        return new ClickLabelAccessible(static_cast<ClickLabel*>(object));
+    return nullptr;
+}
+
+}  // namespace
 
 ClickLabel::ClickLabel(QWidget* parent) : QLabel(parent) {
+    static std::once_flag installed;
+    std::call_once(installed, [] { QAccessible::installFactory(accessibleFactory); });
     setCursor(Qt::PointingHandCursor);
 }
 
@@ -18,6 +83,12 @@ QColor ClickLabel::textColor() const {
     return palette().color(QPalette::WindowText);
 }
 
+void ClickLabel::setKind(Kind kind) {
+    kind_ = kind;
+    // By Tab only: a click with the mouse leaves the focus where it was.
+    setFocusPolicy(kind == Kind::Plain ? Qt::NoFocus : Qt::TabFocus);
+}
+
 void ClickLabel::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) leftDown_ = true;
     event->accept();
@@ -29,6 +100,33 @@ void ClickLabel::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton || !leftDown_) return;
     leftDown_ = false;
     if (rect().contains(event->position().toPoint())) emit clicked();
+}
+
+void ClickLabel::keyPressEvent(QKeyEvent* event) {
+    const bool activates = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
+                           event->key() == Qt::Key_Space;
+    if (kind_ != Kind::Plain && activates && !event->isAutoRepeat() &&
+        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        event->accept();
+        emit clicked();
+        return;
+    }
+    QLabel::keyPressEvent(event);
+}
+
+void ClickLabel::paintEvent(QPaintEvent* event) {
+    QLabel::paintEvent(event);
+    // Like the style's own focus frames: shown once the keyboard has moved
+    // the focus, not when a window merely opens with the focus here.
+    if (kind_ == Kind::Plain || !hasFocus() || !window()->testAttribute(Qt::WA_KeyboardFocusChange))
+        return;
+    // Inside the label's own rectangle, so nothing around it moves or is
+    // painted over.
+    // Dotted in the text's own colour, which is chosen to stand out from
+    // whatever the label sits on.
+    QPainter painter(this);
+    painter.setPen(QPen(textColor(), 1, Qt::DotLine));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 }  // namespace platform

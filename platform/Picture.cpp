@@ -1,10 +1,13 @@
 #include "platform/Picture.h"
 
+#include <QAccessibleWidget>
 #include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmapCache>
 #include <QSvgRenderer>
+
+#include <mutex>
 
 namespace platform {
 namespace {
@@ -13,9 +16,55 @@ bool isSvg(const QString& path) {
     return path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive);
 }
 
+class PictureAccessible final : public QAccessibleWidget {
+public:
+    explicit PictureAccessible(Picture* picture) : QAccessibleWidget(picture) {}
+
+    QAccessible::Role role() const override {
+        return isLink() ? QAccessible::Link : QAccessible::Graphic;
+    }
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Description && isLink() &&
+            widget()->accessibleDescription().isEmpty())
+            return picture()->linkAddress();
+        // A decorative picture says nothing, not even its tooltip.
+        if (!isLink() && (t == QAccessible::Name || t == QAccessible::Description))
+            return QString();
+        return QAccessibleWidget::text(t);
+    }
+
+    QStringList actionNames() const override {
+        if (!isLink()) return QAccessibleWidget::actionNames();
+        return QStringList{pressAction()} + QAccessibleWidget::actionNames();
+    }
+
+    void doAction(const QString& action) override {
+        if (isLink() && action == pressAction()) {
+            emit picture()->clicked();
+            return;
+        }
+        QAccessibleWidget::doAction(action);
+    }
+
+private:
+    Picture* picture() const { return static_cast<Picture*>(widget()); }
+    bool isLink() const { return !picture()->linkAddress().isEmpty(); }
+};
+
+QAccessibleInterface* accessibleFactory(const QString& className, QObject* object) {
+    if (className == QLatin1String(Picture::staticMetaObject.className()) && object &&
+        object->isWidgetType())
+        return new PictureAccessible(static_cast<Picture*>(object));
+    return nullptr;
+}
+
 }  // namespace
 
-Picture::Picture(QWidget* parent) : QWidget(parent) {}
+Picture::Picture(QWidget* parent) : QWidget(parent) {
+    static std::once_flag installed;
+    std::call_once(installed, [] { QAccessible::installFactory(accessibleFactory); });
+}
 
 Picture::~Picture() = default;
 

@@ -1,6 +1,10 @@
 // A picture box: shows an image (SVG or raster) either stretched to the box or
 // at its own size from the top left corner, clipped by the box. Emits
 // clicked() on a left click.
+//
+// Assistive technology sees a picture as a graphic without a name, that is as
+// decoration, unless it is given a link address: then it is a link, named by
+// its accessible name, that a screen reader can press.
 #pragma once
 
 #include <QPixmap>
@@ -26,6 +30,9 @@ public:
     // The image's own size; empty when the source cannot be read.
     QSize naturalSize() const;
 
+    void setLinkAddress(const QString& address) { linkAddress_ = address; }
+    QString linkAddress() const { return linkAddress_; }
+
 signals:
     void clicked();
 
@@ -37,6 +44,7 @@ private:
     QPixmap scaledRaster(const QSize& size) const;
 
     QString source_;
+    QString linkAddress_;
     Mode mode_ = Mode::Stretch;
     mutable QSize naturalSize_;                  // looked up once per source
     mutable std::unique_ptr<QSvgRenderer> svg_;  // parsed once per source

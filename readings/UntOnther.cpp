@@ -158,6 +158,9 @@ void TFormOnther::SelectPage(int page) {
     const bool valid = page >= 0 && page < kPageCount;
     if (valid) {
         ui->RzPageControl1->setCurrentIndex(page);
+        // The reading is what the window is for: keys scroll it from the start.
+        QWidget* text = ui->RzPageControl1->currentWidget()->findChild<QPlainTextEdit*>();
+        if (text) text->setFocus(Qt::OtherFocusReason);
     }
     ui->RzPageControl1->setVisible(valid);
 }

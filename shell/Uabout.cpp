@@ -46,11 +46,23 @@ TAbout::TAbout(platform::BrowserLauncher* launcher, QWidget* parent)
     ui->RzURLLabel1->setTextColor(palette().color(QPalette::Highlight));
     ui->RzURLLabel1->setText(
         QStringLiteral("邮件：%1").arg(QString::fromUtf8(Addresses::ContactEmail)));
+    ui->RzURLLabel1->setKind(platform::ClickLabel::Kind::Link);
+    ui->RzURLLabel1->setAddress(QStringLiteral("mailto:") +
+                                QString::fromUtf8(Addresses::ContactEmail));
+    // A label that can take the focus may be drawn with other glyphs for Chinese
+    // text, so the link takes it only once the user presses Tab: the window
+    // opens looking as it always did.
+    ui->RzURLLabel1->setFocusPolicy(Qt::NoFocus);
     connect(ui->RzURLLabel1, &platform::ClickLabel::clicked, this,
             platform::Guard([this] { RzURLLabel1Click(); }));
 }
 
 TAbout::~TAbout() = default;
+
+bool TAbout::focusNextPrevChild(bool next) {
+    ui->RzURLLabel1->setFocusPolicy(Qt::TabFocus);
+    return QDialog::focusNextPrevChild(next);
+}
 
 void TAbout::RzURLLabel1Click() {
     if (!launcher_) return;

@@ -29,6 +29,37 @@ public:
     std::unique_ptr<platform::RegistryKey> openKey(const QString&) override { return nullptr; }
 };
 
+// Tab runs through the twelve buttons (the form's own order) and then down
+// the link column; Enter or Space on a link opens it as a click does. For a
+// screen reader the links say where they lead, the banner is the link it
+// advertises, and the other pictures are decoration.
+void prepareKeyboardAndReaders(Ui::TFrmmain& ui) {
+    const struct {
+        platform::ClickLabel* label;
+        const char* address;
+    } links[] = {
+        {ui.Label2, Addresses::TargetA},  {ui.Label3, Addresses::TargetB},
+        {ui.Label4, Addresses::TargetC},  {ui.Label1, Addresses::TargetD},
+        {ui.Label5, Addresses::TargetB},  {ui.Label6, Addresses::TargetB},
+        {ui.Label7, Addresses::TargetB},  {ui.Label8, Addresses::TargetB},
+        {ui.Label9, Addresses::TargetB},  {ui.Label10, Addresses::TargetB},
+        {ui.Label12, Addresses::TargetB}, {ui.Label13, Addresses::TargetB},
+        {ui.Label14, Addresses::TargetB}, {ui.Label11, Addresses::TargetE},
+        {ui.Label15, Addresses::TargetF}, {ui.Label16, Addresses::TargetG},
+        {ui.Label17, Addresses::TargetH},
+    };
+    QWidget* previous = ui.RzButton12;
+    for (const auto& link : links) {
+        link.label->setKind(platform::ClickLabel::Kind::Link);
+        link.label->setAddress(QString::fromUtf8(link.address));
+        QWidget::setTabOrder(previous, link.label);
+        previous = link.label;
+    }
+    // The banner advertises the product that Label3 names.
+    ui.Image1->setAccessibleName(ui.Label3->text());
+    ui.Image1->setLinkAddress(QString::fromUtf8(Addresses::TargetB));
+}
+
 }  // namespace
 
 TFrmmain::TFrmmain(const shell::Services& services, QWidget* parent)
@@ -41,6 +72,7 @@ TFrmmain::TFrmmain(const shell::Services& services, QWidget* parent)
     ui->setupUi(this);
     styleControls();
     connectHandlers();
+    prepareKeyboardAndReaders(*ui);
     buildPromotion(this, ui->RzPanel1, ui->RzPanel4, services_);
     // An error here is reported and the window is created all the same.
     platform::guarded([this] { FormCreate(); });

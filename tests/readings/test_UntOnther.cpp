@@ -357,3 +357,33 @@ TEST_F(ReadingWindowTest, BackgroundIsAGroovedGradient) {
 }
 
 }  // namespace
+
+namespace {
+
+// A reading window opens with the focus in its text, and the keys scroll it.
+TEST_F(ReadingWindowTest, FocusStartsInTheTextAndKeysScrollIt) {
+    for (const Omen& omen : kOmens) {
+        SCOPED_TRACE(omen.memo);
+        TFormOnther* form = Open(omen);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form, 5000));
+        EXPECT_EQ(QApplication::focusWidget(), Memo(form, omen.memo));
+    }
+
+    TFormOnther* form = Open(kOmens[0]);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form, 5000));
+    QScrollBar* bar = Memo(form, "RzMemo1")->verticalScrollBar();
+    auto press = [](Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); };
+    ASSERT_EQ(bar->value(), 0);
+    press(Qt::Key_PageDown);
+    EXPECT_GT(bar->value(), 0);
+    press(Qt::Key_PageUp);
+    EXPECT_EQ(bar->value(), 0);
+    // The arrows go line by line; every line of the page can be reached.
+    for (int i = 0; i < 2 * ExpectedPage(0).count('\n') && bar->value() < bar->maximum(); ++i)
+        press(Qt::Key_Down);
+    EXPECT_EQ(bar->value(), bar->maximum());
+    for (int i = 0; i < 2 * ExpectedPage(0).count('\n') && bar->value() > 0; ++i) press(Qt::Key_Up);
+    EXPECT_EQ(bar->value(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,196 @@
+#!/usr/bin/python3
+"""The real program as a screen reader meets it, over the AT-SPI bus.
+
+Starts the program, finds it on the accessibility bus, counts the focusable
+links of the main window, opens the calendar, finds today's cell by its name,
+moves to tomorrow with the Right key and reads the newly focused cell, then
+reads every cell of the month on show by its date.
+
+Run on an X server and a session bus of its own:
+    xvfb-run -a dbus-run-session -- atspi_keyboard.py PATH/TO/omenwise
+Every wait is bounded; the program is killed at the end whatever happens.
+"""
+
+import datetime
+import os
+import subprocess
+import sys
+import time
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi  # noqa: E402
+
+WEEKDAYS = "一二三四五六日"  # date.weekday(): Monday is 0
+WAIT_SECONDS = 30
+XK_RIGHT = 0xFF53
+
+
+def day_prefix(day):
+    """The date part of a cell's spoken name: "2023年1月22日 星期日"."""
+    return f"{day.year}年{day.month}月{day.day}日 星期{WEEKDAYS[day.weekday()]}"
+
+
+def fail(message):
+    print(f"FAIL: {message}", file=sys.stderr)
+    raise SystemExit(1)
+
+
+def wait_for(what, probe, seconds=WAIT_SECONDS):
+    """Calls probe until it gives something true; fails after `seconds`."""
+    deadline = time.monotonic() + seconds
+    while True:
+        try:
+            found = probe()
+        except gi.repository.GLib.GError:
+            found = None  # an object went away while we looked: look again
+        if found:
+            return found
+        if time.monotonic() > deadline:
+            fail(f"gave up waiting for {what}")
+        time.sleep(0.2)
+
+
+def children(node):
+    node.clear_cache()
+    return [node.get_child_at_index(i) for i in range(node.get_child_count())]
+
+
+def walk(node, depth=0):
+    if node is None or depth > 40:
+        return
+    yield node
+    for child in children(node):
+        yield from walk(child, depth + 1)
+
+
+def has_state(node, state):
+    node.clear_cache()
+    return node.get_state_set().contains(state)
+
+
+def find_app(pid):
+    desktop = Atspi.get_desktop(0)
+    for app in children(desktop):
+        if app is not None and (app.get_process_id() == pid or app.get_name() == "Omenwise"):
+            return app
+    return None
+
+
+def main():
+    if len(sys.argv) != 2:
+        fail("usage: atspi_keyboard.py PROGRAM")
+    env = dict(os.environ)
+    env["QT_QPA_PLATFORM"] = "xcb"
+    # Qt asks the bus whether a screen reader runs; none does here.
+    env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
+    program = subprocess.Popen([sys.argv[1]], env=env)
+    try:
+        run(program)
+    finally:
+        program.kill()
+        program.wait(timeout=10)
+    print("PASS")
+
+
+# The exit status that tells the wrapper the program could not even start,
+# as when it cannot reach its X display.
+NOT_STARTED = 3
+
+
+def run(program):
+    Atspi.init()
+
+    def started_app():
+        if program.poll() is not None:
+            print(f"the program ended with status {program.returncode} before it was seen",
+                  file=sys.stderr)
+            raise SystemExit(NOT_STARTED)
+        return find_app(program.pid)
+
+    app = wait_for("the program on the accessibility bus", started_app)
+
+    main_window = wait_for(
+        "the main window",
+        lambda: next((w for w in children(app) if w.get_name() == "Omenwise"), None),
+    )
+    links = [
+        n
+        for n in walk(main_window)
+        if n.get_role() == Atspi.Role.LINK and has_state(n, Atspi.StateType.FOCUSABLE)
+    ]
+    if len(links) != 17:
+        fail(f"{len(links)} focusable links, not 17: {[n.get_name() for n in links]}")
+    for link in links:
+        if not link.get_name() or not link.get_description().startswith("http://"):
+            fail(f"link without name or address: {link.get_name()!r} {link.get_description()!r}")
+
+    button = next(
+        (n for n in walk(main_window) if n.get_role() == Atspi.Role.PUSH_BUTTON
+         and n.get_name() == "查看日历"),
+        None,
+    )
+    if button is None:
+        fail("no button 查看日历")
+    # A button's first action is its press, as a click.
+    Atspi.Action.do_action(button, 0)
+
+    today = datetime.date.today()
+    calendar = wait_for(
+        "the calendar window",
+        lambda: next((w for w in children(app) if w.get_name() == "Zantir日历"), None),
+    )
+    grid = wait_for(
+        "the day grid",
+        lambda: next((n for n in walk(calendar) if n.get_role() == Atspi.Role.LIST), None),
+    )
+
+    def focused_cell():
+        for cell in children(grid):
+            if cell is not None and has_state(cell, Atspi.StateType.FOCUSED):
+                return cell
+        return None
+
+    cell = wait_for("a focused day cell", focused_cell)
+    if not cell.get_name().startswith(day_prefix(today)):
+        fail(f"the focused cell is {cell.get_name()!r}, not today ({day_prefix(today)})")
+    if 1901 <= today.year <= 2050 and " 农历" not in cell.get_name():
+        fail(f"today's cell has no lunar date: {cell.get_name()!r}")
+    read_month(grid, today)
+
+    # Right moves to tomorrow, crossing into the next month where it must.
+    tomorrow = today + datetime.timedelta(days=1)
+    if tomorrow.year > 2050:
+        tomorrow = today  # the last day of the table stays put
+    Atspi.generate_keyboard_event(XK_RIGHT, None, Atspi.KeySynthType.SYM)
+    cell = wait_for(
+        f"the focus on {day_prefix(tomorrow)}",
+        lambda: (lambda c: c if c and c.get_name().startswith(day_prefix(tomorrow)) else None)(
+            focused_cell()
+        ),
+    )
+    print(f"focused after Right: {cell.get_name()}")
+    read_month(grid, tomorrow)
+
+
+def read_month(grid, day):
+    """Every cell of `day`'s month says its own date, in order."""
+    first = day.replace(day=1)
+    next_month = (first + datetime.timedelta(days=32)).replace(day=1)
+    expected = [first + datetime.timedelta(days=i) for i in range((next_month - first).days)]
+
+    def names():
+        found = [c.get_name() for c in children(grid) if c is not None]
+        if len(found) == len(expected) and all(
+            n.startswith(day_prefix(d) + " ") or n == day_prefix(d) for n, d in zip(found, expected)
+        ):
+            return found
+        return None
+
+    found = wait_for(f"the cells of {first.year}年{first.month}月", names, seconds=10)
+    print(f"read {len(found)} cells: {found[0]} ... {found[-1]}")
+
+
+if __name__ == "__main__":
+    main()

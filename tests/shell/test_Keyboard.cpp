@@ -1,0 +1,232 @@
+// The main window, the About, Customer Service and exit windows by keyboard
+// and through a screen reader.
+#include <QAccessible>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+
+#include <iterator>
+#include <vector>
+
+#include "platform/ClickLabel.h"
+#include "platform/Picture.h"
+#include "platform/Registry.h"
+#include "shell/Addresses.h"
+#include "shell/EndMsg.h"
+#include "shell/Uabout.h"
+#include "shell/Unt_servers.h"
+#include "tests/shell/ShellFixture.h"
+
+using shell_testing::MainWindowTest;
+
+namespace {
+
+// The link column top to bottom, with where each link leads.
+const struct {
+    const char* name;
+    const char* address;
+} kLinks[] = {
+    {"Label2", Addresses::TargetA},  {"Label3", Addresses::TargetB},
+    {"Label4", Addresses::TargetC},  {"Label1", Addresses::TargetD},
+    {"Label5", Addresses::TargetB},  {"Label6", Addresses::TargetB},
+    {"Label7", Addresses::TargetB},  {"Label8", Addresses::TargetB},
+    {"Label9", Addresses::TargetB},  {"Label10", Addresses::TargetB},
+    {"Label12", Addresses::TargetB}, {"Label13", Addresses::TargetB},
+    {"Label14", Addresses::TargetB}, {"Label11", Addresses::TargetE},
+    {"Label15", Addresses::TargetF}, {"Label16", Addresses::TargetG},
+    {"Label17", Addresses::TargetH},
+};
+
+QAccessibleInterface* Accessible(QObject* object) {
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(object);
+    EXPECT_NE(iface, nullptr) << object->objectName().toStdString();
+    return iface;
+}
+
+// Screen-reader tests turn the accessibility layer on for their own run only.
+struct AccessibilityOn {
+    AccessibilityOn() { QAccessible::setActive(true); }
+    ~AccessibilityOn() { QAccessible::setActive(false); }
+};
+
+void PressOnFocus(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    QTest::keyClick(focus, key, modifiers);
+}
+
+}  // namespace
+
+TEST_F(MainWindowTest, TabRunsThroughTheButtonsThenDownTheLinksAndRoundAgain) {
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Frmmain.get(), 5000));
+    EXPECT_EQ(QApplication::focusWidget(), Child("RzButton1"));
+    QStringList expected;
+    for (int i = 1; i <= 12; ++i) expected << QStringLiteral("RzButton%1").arg(i);
+    for (const auto& link : kLinks) expected << QString::fromLatin1(link.name);
+
+    QStringList order;
+    for (int i = 0; i < expected.size(); ++i) {
+        order << QApplication::focusWidget()->objectName();
+        PressOnFocus(Qt::Key_Tab);
+    }
+    EXPECT_EQ(order, expected);
+    EXPECT_EQ(QApplication::focusWidget(), Child("RzButton1")) << "the last link leads back";
+    PressOnFocus(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), Child("Label17"));
+}
+
+TEST_F(MainWindowTest, EnterAndSpaceOpenALinkAndOnlyItsFocusFrameIsDrawn) {
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Frmmain.get(), 5000));
+    std::vector<QImage> unfocused;
+    for (const auto& link : kLinks) unfocused.push_back(Child(link.name)->grab().toImage());
+
+    Child("RzButton12")->setFocus(Qt::TabFocusReason);
+    for (std::size_t i = 0; i < std::size(kLinks); ++i) {
+        const auto& link = kLinks[i];
+        SCOPED_TRACE(link.name);
+        auto* label = Child<platform::ClickLabel>(link.name);
+        const QRect place = label->geometry();
+        PressOnFocus(Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), label);
+        const QImage focused = label->grab().toImage();
+        for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+            browser.opened.clear();
+            PressOnFocus(key);
+            EXPECT_EQ(browser.opened, QStringList{QString::fromUtf8(link.address)}) << key;
+        }
+        EXPECT_EQ(label->geometry(), place) << "the frame moves and resizes nothing";
+        EXPECT_NE(focused, unfocused[i]) << "the focus shows";
+        // The frame lies on the label's edge, the text inside stays as it was.
+        const QRect inside = QRect(QPoint(), place.size()).adjusted(1, 1, -1, -1);
+        EXPECT_EQ(focused.copy(inside), unfocused[i].copy(inside));
+    }
+    // The frame goes with the focus; other keys open nothing.
+    PressOnFocus(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(Child("Label17")->grab().toImage(), unfocused.back());
+    browser.opened.clear();
+    PressOnFocus(Qt::Key_A);
+    PressOnFocus(Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_TRUE(browser.opened.isEmpty());
+}
+
+TEST_F(MainWindowTest, AScreenReaderFindsLinksTheBannerLinkAndDecorativePictures) {
+    AccessibilityOn on;
+    for (const auto& link : kLinks) {
+        SCOPED_TRACE(link.name);
+        auto* label = Child<QLabel>(link.name);
+        QAccessibleInterface* iface = Accessible(label);
+        ASSERT_NE(iface, nullptr);
+        EXPECT_EQ(iface->role(), QAccessible::Link);
+        EXPECT_FALSE(label->text().isEmpty());
+        EXPECT_EQ(iface->text(QAccessible::Name), label->text());
+        EXPECT_EQ(iface->text(QAccessible::Description), QString::fromUtf8(link.address));
+        EXPECT_TRUE(iface->state().focusable);
+        browser.opened.clear();
+        iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        EXPECT_EQ(browser.opened, QStringList{QString::fromUtf8(link.address)});
+    }
+
+    QAccessibleInterface* banner = Accessible(Child("Image1"));
+    ASSERT_NE(banner, nullptr);
+    EXPECT_EQ(banner->role(), QAccessible::Link);
+    EXPECT_EQ(banner->text(QAccessible::Name), Child<QLabel>("Label3")->text());
+    EXPECT_EQ(banner->text(QAccessible::Description), QString::fromUtf8(Addresses::TargetB));
+    EXPECT_FALSE(banner->state().focusable) << "Label3 is the keyboard's way there";
+    browser.opened.clear();
+    banner->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(browser.opened, QStringList{QString::fromUtf8(Addresses::TargetB)});
+
+    for (const char* picture : {"Image2", "Image15", "Image16", "Image21"}) {
+        SCOPED_TRACE(picture);
+        QAccessibleInterface* iface = Accessible(Child(picture));
+        ASSERT_NE(iface, nullptr);
+        EXPECT_EQ(iface->role(), QAccessible::Graphic);
+        EXPECT_TRUE(iface->text(QAccessible::Name).isEmpty());
+        EXPECT_TRUE(iface->actionInterface() == nullptr ||
+                    !iface->actionInterface()->actionNames().contains(
+                        QAccessibleActionInterface::pressAction()));
+    }
+}
+
+TEST(AboutWindow, TabReachesTheMailLinkWhichEnterOpens) {
+    AccessibilityOn on;
+    testing_support::FakeBrowserLauncher launcher;
+    Uabout::TAbout about(&launcher);
+    about.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&about, 5000));
+    auto* link = about.findChild<platform::ClickLabel*>(QStringLiteral("RzURLLabel1"));
+    ASSERT_NE(link, nullptr);
+    EXPECT_NE(QApplication::focusWidget(), link) << "the window opens as it is drawn";
+
+    const QString mail = QStringLiteral("mailto:") + QString::fromUtf8(Addresses::ContactEmail);
+    QAccessibleInterface* iface = Accessible(link);
+    EXPECT_EQ(iface->role(), QAccessible::Link);
+    EXPECT_EQ(iface->text(QAccessible::Name), link->text());
+    EXPECT_EQ(iface->text(QAccessible::Description), mail);
+
+    QTest::keyClick(&about, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), link);
+    PressOnFocus(Qt::Key_Return);
+    EXPECT_EQ(launcher.opened, QStringList{mail});
+
+    // Every text of the window is read as it is shown; the picture is not.
+    for (const char* name : {"RzLabel1", "RzLabel4", "RzLabel3", "RzLabel6"}) {
+        auto* label = about.findChild<QLabel*>(QString::fromLatin1(name));
+        ASSERT_NE(label, nullptr) << name;
+        EXPECT_EQ(Accessible(label)->text(QAccessible::Name), label->text()) << name;
+        EXPECT_FALSE(label->text().isEmpty()) << name;
+    }
+    EXPECT_TRUE(Accessible(about.findChild<platform::Picture*>(QStringLiteral("Image1")))
+                    ->text(QAccessible::Name)
+                    .isEmpty());
+}
+
+TEST(CustomerServiceWindow, ItsTextsAreReadAndItsIconsAreDecoration) {
+    AccessibilityOn on;
+    Unt_servers::TFrm_servers window;
+    for (int i = 1; i <= 8; ++i) {
+        auto* label = window.findChild<QLabel*>(QStringLiteral("Label%1").arg(i));
+        ASSERT_NE(label, nullptr) << i;
+        EXPECT_FALSE(label->text().isEmpty()) << i;
+        EXPECT_EQ(Accessible(label)->text(QAccessible::Name), label->text()) << i;
+    }
+    for (auto* picture : window.findChildren<platform::Picture*>()) {
+        QAccessibleInterface* iface = Accessible(picture);
+        EXPECT_EQ(iface->role(), QAccessible::Graphic);
+        EXPECT_TRUE(iface->text(QAccessible::Name).isEmpty());
+    }
+}
+
+TEST(ExitDialog, QuestionBoxAndButtonsAreNamed) {
+    AccessibilityOn on;
+    struct NoHive final : platform::Registry {
+        std::unique_ptr<platform::RegistryKey> openKey(const QString&) override { return nullptr; }
+    } hive;
+    EndMsg::TFrmMsG dialog(hive);
+    const QString question = QStringLiteral("您是否确定要退出系统？");
+
+    QAccessibleInterface* self = Accessible(&dialog);
+    EXPECT_EQ(self->role(), QAccessible::Dialog);
+    EXPECT_EQ(self->text(QAccessible::Name), "退出系统");
+    EXPECT_EQ(self->text(QAccessible::Description), question);
+
+    const struct {
+        QWidget* control;
+        QAccessible::Role role;
+        const char* name;
+    } controls[] = {
+        {dialog.findChild<QLabel*>(QStringLiteral("Label1")), QAccessible::StaticText,
+         "您是否确定要退出系统？"},
+        {dialog.findChild<QCheckBox*>(QStringLiteral("CheckBox1")), QAccessible::CheckBox,
+         "设Navora为首页"},
+        {dialog.findChild<QPushButton*>(QStringLiteral("Button1")), QAccessible::Button, "是(Y)"},
+        {dialog.findChild<QPushButton*>(QStringLiteral("Button2")), QAccessible::Button, "否(N)"},
+    };
+    for (const auto& c : controls) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(c.control, nullptr);
+        QAccessibleInterface* iface = Accessible(c.control);
+        EXPECT_EQ(iface->role(), c.role);
+        EXPECT_EQ(iface->text(QAccessible::Name), QString::fromUtf8(c.name));
+    }
+}
