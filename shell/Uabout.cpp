@@ -1,7 +1,10 @@
 #include "shell/Uabout.h"
 
+#include <QShowEvent>
+
 #include "platform/ErrorHandler.h"
 #include "platform/Fonts.h"
+#include "platform/Placement.h"
 #include "shell/Addresses.h"
 #include "shell/Assets.h"
 #include "ui_Uabout.h"
@@ -51,6 +54,12 @@ TAbout::TAbout(platform::BrowserLauncher* launcher, QWidget* parent)
 }
 
 TAbout::~TAbout() = default;
+
+void TAbout::showEvent(QShowEvent* event) {
+    // On the screen, not over the main window as a dialog would be.
+    if (!event->spontaneous()) platform::CentreOnScreen(this);
+    QDialog::showEvent(event);
+}
 
 void TAbout::RzURLLabel1Click() {
     if (!launcher_) return;

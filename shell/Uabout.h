@@ -27,6 +27,9 @@ public:
     // mail program could be started, and stays as it is when none could.
     void RzURLLabel1Click();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     std::unique_ptr<Ui::TAbout> ui;
     platform::BrowserLauncher* launcher_;

@@ -8,6 +8,7 @@
 #include "calendar/DateWin.h"
 #include "platform/ErrorHandler.h"
 #include "platform/Fonts.h"
+#include "platform/Placement.h"
 #include "readings/UntOnther.h"
 #include "shell/Addresses.h"
 #include "shell/Assets.h"
@@ -161,12 +162,7 @@ void TFrmmain::showEvent(QShowEvent* event) {
     // stays where it was put.
     if (!centred_) {
         centred_ = true;
-        if (const QScreen* screen =
-                this->screen() ? this->screen() : QGuiApplication::primaryScreen()) {
-            QRect frame = frameGeometry();
-            frame.moveCenter(screen->availableGeometry().center());
-            move(frame.topLeft());
-        }
+        platform::CentreOnScreen(this);
     }
     QWidget::showEvent(event);
 }
