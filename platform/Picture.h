@@ -3,6 +3,7 @@
 // clicked() on a left click.
 #pragma once
 
+#include <QMargins>
 #include <QPixmap>
 #include <QString>
 #include <QWidget>
@@ -26,10 +27,15 @@ public:
     // The image's own size; empty when the source cannot be read.
     QSize naturalSize() const;
 
+    // Keeps the box filling its parent inside `insets` (the parent's border)
+    // whenever the parent is resized, as a background picture should.
+    void fillParent(const QMargins& insets);
+
 signals:
     void clicked();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
@@ -38,6 +44,8 @@ private:
 
     QString source_;
     Mode mode_ = Mode::Stretch;
+    QMargins fillInsets_;
+    bool fillsParent_ = false;
     mutable QSize naturalSize_;                  // looked up once per source
     mutable std::unique_ptr<QSvgRenderer> svg_;  // parsed once per source
 };

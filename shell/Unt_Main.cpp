@@ -62,15 +62,21 @@ void TFrmmain::styleControls() {
     ui->RzPanel1->setGrooveCount(1);
     ui->RzPanel1->setColor(face);
     ui->Image1->setSource(QStringLiteral(":/shell/banner.svg"), Mode::Stretch);
+    // The frame is resizable: the banner picture and the backgrounds follow
+    // their panels inside the borders; the main picture keeps its own size.
+    ui->Image1->fillParent(QMargins(2, 2, 2, 2));
 
     ui->RzPanel6->setGrooveCount(1);
     ui->RzPanel6->setColor(face);
     ui->Image16->setSource(QStringLiteral(":/shell/buttonbar.svg"), Mode::Stretch);
+    ui->Image16->fillParent(QMargins(2, 2, 2, 2));
 
     ui->RzPanel2->setGrooveCount(2);
     ui->RzPanel2->setColor(face);
     ui->Image21->setSource(QStringLiteral(":/shell/linkcolumn.svg"), Mode::Stretch);
     ui->Image2->setSource(QStringLiteral(":/shell/linkcolumn.svg"), Mode::Stretch);
+    ui->Image21->fillParent(QMargins(4, 4, 4, 4));
+    ui->Image2->fillParent(QMargins(4, 4, 4, 4));
 
     ui->RzPanel4->setGrooveCount(1);
     ui->RzPanel4->setColor(QColor(0xCD, 0xEC, 0xFB));

@@ -271,4 +271,11 @@ TEST_F(MainWindowTest, RegionsFollowTheWindowSize) {
     EXPECT_EQ(Child("RzStatusBar1")->geometry(), QRect(0, 680, 900, 20));
     EXPECT_EQ(Child("RzPanel2")->geometry(), QRect(0, 48, 176, 548));
     EXPECT_EQ(Child("RzPanel4")->geometry(), QRect(176, 48, 724, 548));
+    // Banner picture and backgrounds fill their panels inside the borders;
+    // the main picture keeps its own size at the top-left.
+    EXPECT_EQ(Child("Image1")->geometry(), QRect(2, 2, 896, 80));
+    EXPECT_EQ(Child("Image16")->geometry(), QRect(2, 2, 896, 44));
+    EXPECT_EQ(Child("Image2")->geometry(), QRect(4, 4, 168, 540));
+    EXPECT_EQ(Child("Image21")->geometry(), QRect(4, 4, 168, 540));
+    EXPECT_EQ(Child("Image15")->geometry(), QRect(2, 2, 612, 410));
 }
