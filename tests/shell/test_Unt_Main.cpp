@@ -1,5 +1,6 @@
 #include <QCheckBox>
 #include <QEnterEvent>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -262,6 +263,24 @@ TEST_F(MainWindowTest, ButtonsLightUpWhileTheMouseIsOverThem) {
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(button, &leave);
     EXPECT_EQ(button->grab().toImage().pixelColor(inside), face);
+}
+
+TEST_F(MainWindowTest, TheLastLinkKeepsClearOfTheColumnsFrame) {
+    QWidget* column = Child("RzPanel2");
+    const QRect last = Child("Label17")->geometry();
+    const QImage image = column->grab().toImage();
+    const double scale = double(image.width()) / column->width();
+    // The row under the label shows the pale field, no line of the frame.
+    const QColor field(0xE0, 0xF3, 0xCF);
+    int framed = 0;
+    for (int y = int((last.bottom() + 1) * scale); y < int((last.bottom() + 2) * scale); ++y)
+        for (int x = int(last.left() * scale); x < int((last.right() + 1) * scale); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            framed += std::abs(c.red() - field.red()) + std::abs(c.green() - field.green()) +
+                          std::abs(c.blue() - field.blue()) >
+                      24;
+        }
+    EXPECT_EQ(framed, 0);
 }
 
 TEST_F(MainWindowTest, RegionsFollowTheWindowSize) {
