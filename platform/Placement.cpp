@@ -1,5 +1,7 @@
 #include "platform/Placement.h"
 
+#include <algorithm>
+
 #include <QEvent>
 #include <QGuiApplication>
 #include <QMargins>
@@ -62,6 +64,45 @@ private:
 QPoint CentredFramePosition(const QSize& frame, const QRect& available) {
     return {centredStart(frame.width(), available.x(), available.width()),
             centredStart(frame.height(), available.y(), available.height())};
+}
+
+QPoint KeptInside(const QRect& frame, const QRect& available) {
+    QPoint at = frame.topLeft();
+    at.setX(std::max(available.left(), std::min(at.x(), available.right() + 1 - frame.width())));
+    at.setY(std::max(available.top(), std::min(at.y(), available.bottom() + 1 - frame.height())));
+    return at;
+}
+
+void keepInside(QWidget* window) {
+    const QRect available = availableArea(window);
+    if (available.isEmpty()) return;
+    // Shifted by the difference: while a window is being shown, pos() and
+    // the frame's corner need not agree yet.
+    const QRect frame = window->frameGeometry();
+    const QPoint at = KeptInside(frame, available);
+    if (at != frame.topLeft()) window->move(window->pos() + (at - frame.topLeft()));
+}
+
+// Checks once more when the window is shown, with the frame it then has.
+class ShowWatcher final : public QObject {
+public:
+    explicit ShowWatcher(QWidget* window) : QObject(window) { window->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && watched == parent()) {
+            keepInside(static_cast<QWidget*>(watched));
+            watched->removeEventFilter(this);
+            deleteLater();
+        }
+        return false;
+    }
+};
+
+void KeepOnScreen(QWidget* window) {
+    if (!window) return;
+    keepInside(window);
+    if (!window->isVisible()) new ShowWatcher(window);
 }
 
 void CentreOnScreen(QWidget* window) {

@@ -63,6 +63,11 @@ TEST_F(CalendarLooks, TheMonthNumberEndsBeforeTheMonthCharacter) {
 }
 
 TEST_F(CalendarLooks, TextsFitTheirDesignBoxes) {
+    // The boxes are whole pixels at 96 dpi, where the Ming face draws its
+    // bitmaps; scaled up, its outlines overhang a 12-pixel box by half a
+    // pixel, which no whole-pixel measure can tell from a real overflow.
+    if (qEnvironmentVariableIntValue("QT_SCALE_FACTOR") > 1)
+        GTEST_SKIP() << "measured at the design's own scale";
     // 2028 is the widest year of four different digits; December 2027 has a
     // 28 in the last row and a two-digit month.
     open(2027, 12, 28);

@@ -25,3 +25,24 @@ TEST(CentredFramePosition, CentresWhatFitsAndStartsWhatDoesNotAtTheAreasEdge) {
               QPoint(1742, 334))
         << "a second screen's area starts where it lies on the desktop";
 }
+
+TEST(KeptInside, MovesAFrameOnlyAsFarAsItSticksOut) {
+    // Half of 1280 x 1024 at twice the scale, with a panel at the bottom.
+    const QRect area(0, 0, 640, 490);
+    const struct {
+        const char* what;
+        QRect frame;
+        QPoint expected;
+    } cases[] = {
+        {"inside stays", {500, 303, 100, 100}, {500, 303}},
+        {"past the right edge", {500, 303, 240, 105}, {400, 303}},
+        {"past the bottom edge", {100, 450, 240, 105}, {100, 385}},
+        {"past both", {500, 450, 240, 105}, {400, 385}},
+        {"above and left of the area", {-20, -5, 240, 105}, {0, 0}},
+        {"larger than the area", {10, 10, 700, 500}, {0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(platform::KeptInside(c.frame, area), c.expected);
+    }
+}

@@ -17,6 +17,7 @@
 #include "calendar/DateWin.h"
 #include "platform/Clock.h"
 #include "readings/UntOnther.h"
+#include "shell/EndMsg.h"
 #include "shell/Uabout.h"
 #include "shell/Unt_Main.h"
 #include "shell/Unt_servers.h"
@@ -82,6 +83,25 @@ TEST(Placement, EveryCentredWindowOpensOnTheScreenByItsFrame) {
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), 5000));
         ExpectPlacedOnScreen(*window);
+    }
+}
+
+TEST(Placement, TheExitDialogKeepsItsPlaceWhereTheScreenReachesIt) {
+    // No hive: the dialog only reads the start page from it.
+    class NoRegistry final : public platform::Registry {
+    public:
+        std::unique_ptr<platform::RegistryKey> openKey(const QString&) override { return nullptr; }
+    } registry;
+    EndMsg::TFrmMsG dialog(registry);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, 5000));
+    const QRect area = availableArea();
+    if (area.contains(QRect(QPoint(500, 303), dialog.frameGeometry().size()))) {
+        EXPECT_EQ(dialog.pos(), QPoint(500, 303));
+    } else {
+        // Its whole face, with the two answer buttons, is on the screen.
+        EXPECT_TRUE(area.contains(dialog.geometry()))
+            << dialog.x() << "," << dialog.y() << " in " << area.width() << "x" << area.height();
     }
 }
 
