@@ -64,6 +64,7 @@ fuzz: deps
 
 screenshots: build
 	$(BUILD)/tools/screenshots $(BUILD)/screenshots
+	$(BUILD)/tools/screenshots --scale=2 $(BUILD)/screenshots/2x
 	@echo "screenshots: PNG files in $(BUILD)/screenshots/"
 
 # Both promotion panes rotating, fed by a promotion server on loopback.

@@ -12,6 +12,7 @@
 #include "platform/ClickLabel.h"
 #include "platform/ErrorHandler.h"
 #include "platform/Fonts.h"
+#include "platform/Placement.h"
 
 namespace DateWin {
 
@@ -152,11 +153,6 @@ TFRM_Date::TFRM_Date(const platform::Clock& clock, QWidget* parent)
     setPalette(background);
     setAutoFillBackground(true);
     resize(kClientWidth, kClientHeight);
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame(QPoint(), size());
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
 
     buildDesignedControls();
     platform::guarded([this] { FormCreate(); });
@@ -591,6 +587,8 @@ void TFRM_Date::ChnDateMouseDown(QLabel* sender) {
 }
 
 void TFRM_Date::showEvent(QShowEvent* event) {
+    // On the screen, not over the window that opened it.
+    if (!event->spontaneous()) platform::CentreOnScreen(this);
     QDialog::showEvent(event);
     if (!event->spontaneous()) {
         platform::guarded([this] { FormShow(); });

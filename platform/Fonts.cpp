@@ -2,25 +2,66 @@
 
 #include <QStringList>
 
+#include <fontconfig/fontconfig.h>
+
 namespace platform {
+namespace {
+
+// AR PL UMing carries hand-tuned bitmaps for 11 to 16 pixels. Drawn from its
+// outlines at those sizes, smoothed one-pixel strokes come out at half their
+// colour (a 12 px #004000 lunar day peaks at #2F632F, #5353FF at #7373FF);
+// the bitmaps are one pixel wide and fully coloured, the way a Song face is
+// meant to look at these sizes. Outside the strikes, e.g. at twice the scale,
+// the outlines stay smoothed. Only this family is touched.
+constexpr char kMingBitmaps[] = R"(<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "fonts.dtd">
+<fontconfig>
+  <match target="font">
+    <test name="family"><string>AR PL UMing CN</string></test>
+    <test name="pixelsize" compare="more_eq"><double>10.5</double></test>
+    <test name="pixelsize" compare="less_eq"><double>16.5</double></test>
+    <edit name="antialias" mode="assign"><bool>false</bool></edit>
+    <edit name="embeddedbitmap" mode="assign"><bool>true</bool></edit>
+  </match>
+</fontconfig>
+)";
+
+void installRenderingSettings() {
+    // Once per process: the rule would otherwise be stacked again on every call.
+    static const bool loaded = [] {
+        FcConfig* config = FcConfigGetCurrent();
+        return config && FcConfigParseAndLoadFromMemory(
+                             config, reinterpret_cast<const FcChar8*>(kMingBitmaps), FcFalse);
+    }();
+    (void)loaded;  // without fontconfig's rule the text is only fainter
+}
+
+}  // namespace
 
 void InstallFontSubstitutions() {
     struct Mapping {
         const char* family;
         QStringList substitutes;
     };
-    // Later entries are fallbacks where the first is not installed.
+    // Later entries are fallbacks where the first is not installed. The Latin
+    // faces are chosen by their advance widths against the design boxes (see
+    // README): Liberation Sans has Arial's metrics; no free face has those of
+    // "Arial Black", and DejaVu Sans Condensed Bold comes nearest (digits 6 %
+    // narrower) while keeping every year and day number inside its box.
     const Mapping mappings[] = {
         {"宋体", {"AR PL UMing CN", "WenQuanYi Zen Hei"}},
         {"楷体_GB2312", {"AR PL UKai CN", "AR PL UMing CN"}},
         {"隶书", {"AR PL UKai CN", "AR PL UMing CN"}},
         {"黑体", {"WenQuanYi Zen Hei", "AR PL UMing CN"}},
-        {"Arial", {"DejaVu Sans", "Liberation Sans", "WenQuanYi Zen Hei"}},
-        {"Arial Black", {"DejaVu Sans", "Liberation Sans", "WenQuanYi Zen Hei"}},
+        {"Arial", {"Liberation Sans", "DejaVu Sans", "WenQuanYi Zen Hei"}},
+        {"Arial Black",
+         {"DejaVu Sans Condensed", "DejaVu Sans", "Liberation Sans", "WenQuanYi Zen Hei"}},
     };
     for (const Mapping& m : mappings) {
+        QFont::removeSubstitutions(QString::fromUtf8(m.family));
         QFont::insertSubstitutions(QString::fromUtf8(m.family), m.substitutes);
     }
+    installRenderingSettings();
 }
 
 QFont PixelFont(const QString& family, int pixelSize, bool bold) {

@@ -1,5 +1,6 @@
 // The windows name the font families of their original platform. This maps
-// each to an installed family, so "宋体" renders as a Ming face and so on.
+// each to an installed family, so "宋体" renders as a Ming face and so on, and
+// sets how the Ming face is rasterised at the small sizes the windows use.
 #pragma once
 
 #include <QFont>
@@ -7,8 +8,9 @@
 
 namespace platform {
 
-// Installs the substitutions for the whole application; call once at start-up,
-// after the QApplication exists.
+// Installs the substitutions and the rendering settings for the whole
+// application; call once at start-up, after the QApplication exists and
+// before the first window is built.
 void InstallFontSubstitutions();
 
 // A font of `family` at `pixelSize` pixels (character height at 96 dpi).

@@ -1,6 +1,7 @@
 #include "platform/Picture.h"
 
 #include <QAccessibleWidget>
+#include <QEvent>
 #include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>
@@ -74,6 +75,21 @@ void Picture::setSource(const QString& path, Mode mode) {
     naturalSize_ = QSize();
     svg_.reset();
     update();
+}
+
+void Picture::fillParent(const QMargins& insets) {
+    QWidget* parent = parentWidget();
+    if (!parent) return;
+    fillInsets_ = insets;
+    if (!fillsParent_) parent->installEventFilter(this);
+    fillsParent_ = true;
+    setGeometry(parent->rect() - insets);
+}
+
+bool Picture::eventFilter(QObject* watched, QEvent* event) {
+    if (fillsParent_ && event->type() == QEvent::Resize && watched == parentWidget())
+        setGeometry(parentWidget()->rect() - fillInsets_);
+    return QWidget::eventFilter(watched, event);
 }
 
 QSize Picture::naturalSize() const {

@@ -7,6 +7,7 @@
 // its accessible name, that a screen reader can press.
 #pragma once
 
+#include <QMargins>
 #include <QPixmap>
 #include <QString>
 #include <QWidget>
@@ -33,10 +34,15 @@ public:
     void setLinkAddress(const QString& address) { linkAddress_ = address; }
     QString linkAddress() const { return linkAddress_; }
 
+    // Keeps the box filling its parent inside `insets` (the parent's border)
+    // whenever the parent is resized, as a background picture should.
+    void fillParent(const QMargins& insets);
+
 signals:
     void clicked();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
@@ -46,6 +52,8 @@ private:
     QString source_;
     QString linkAddress_;
     Mode mode_ = Mode::Stretch;
+    QMargins fillInsets_;
+    bool fillsParent_ = false;
     mutable QSize naturalSize_;                  // looked up once per source
     mutable std::unique_ptr<QSvgRenderer> svg_;  // parsed once per source
 };

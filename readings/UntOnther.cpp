@@ -1,6 +1,7 @@
 #include "readings/UntOnther.h"
 
 #include "platform/Fonts.h"
+#include "platform/Placement.h"
 #include "ui_UntOnther.h"
 
 #include <QCloseEvent>
@@ -180,13 +181,7 @@ TFormOnther* ShowOmenReading(const QString& caption, int page) {
     form->SelectPage(page);
     form->resize(380, 249);
     form->show();
-    // Centred as a whole, title bar included; the frame's size is known once
-    // the window is shown.
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame = form->frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        form->move(frame.topLeft());
-    }
+    platform::CentreOnScreen(form);
     form->raise();
     form->activateWindow();
     return form;

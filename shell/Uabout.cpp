@@ -1,7 +1,10 @@
 #include "shell/Uabout.h"
 
+#include <QShowEvent>
+
 #include "platform/ErrorHandler.h"
 #include "platform/Fonts.h"
+#include "platform/Placement.h"
 #include "shell/Addresses.h"
 #include "shell/Assets.h"
 #include "ui_Uabout.h"
@@ -43,6 +46,12 @@ TAbout::TAbout(platform::BrowserLauncher* launcher, QWidget* parent)
     QFont link = song;
     link.setUnderline(true);
     ui->RzURLLabel1->setFont(link);
+    // The Ming face's underline lies two rows below its baseline, and its
+    // ascent fills the 13-pixel box but for one empty top row: raised by that
+    // row, the text keeps its underline inside the box instead of below it.
+    ui->RzURLLabel1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    ui->RzURLLabel1->setAttribute(Qt::WA_ContentsMarginsRespectsSafeArea, false);
+    ui->RzURLLabel1->setContentsMargins(0, -1, 0, 0);
     ui->RzURLLabel1->setTextColor(palette().color(QPalette::Highlight));
     ui->RzURLLabel1->setText(
         QStringLiteral("邮件：%1").arg(QString::fromUtf8(Addresses::ContactEmail)));
@@ -62,6 +71,12 @@ TAbout::~TAbout() = default;
 bool TAbout::focusNextPrevChild(bool next) {
     ui->RzURLLabel1->setFocusPolicy(Qt::TabFocus);
     return QDialog::focusNextPrevChild(next);
+}
+
+void TAbout::showEvent(QShowEvent* event) {
+    // On the screen, not over the main window as a dialog would be.
+    if (!event->spontaneous()) platform::CentreOnScreen(this);
+    QDialog::showEvent(event);
 }
 
 void TAbout::RzURLLabel1Click() {

@@ -8,6 +8,7 @@
 #include "calendar/DateWin.h"
 #include "platform/ErrorHandler.h"
 #include "platform/Fonts.h"
+#include "platform/Placement.h"
 #include "readings/UntOnther.h"
 #include "shell/Addresses.h"
 #include "shell/Assets.h"
@@ -93,15 +94,21 @@ void TFrmmain::styleControls() {
     ui->RzPanel1->setGrooveCount(1);
     ui->RzPanel1->setColor(face);
     ui->Image1->setSource(QStringLiteral(":/shell/banner.svg"), Mode::Stretch);
+    // The frame is resizable: the banner picture and the backgrounds follow
+    // their panels inside the borders; the main picture keeps its own size.
+    ui->Image1->fillParent(QMargins(2, 2, 2, 2));
 
     ui->RzPanel6->setGrooveCount(1);
     ui->RzPanel6->setColor(face);
     ui->Image16->setSource(QStringLiteral(":/shell/buttonbar.svg"), Mode::Stretch);
+    ui->Image16->fillParent(QMargins(2, 2, 2, 2));
 
     ui->RzPanel2->setGrooveCount(2);
     ui->RzPanel2->setColor(face);
     ui->Image21->setSource(QStringLiteral(":/shell/linkcolumn.svg"), Mode::Stretch);
     ui->Image2->setSource(QStringLiteral(":/shell/linkcolumn.svg"), Mode::Stretch);
+    ui->Image21->fillParent(QMargins(4, 4, 4, 4));
+    ui->Image2->fillParent(QMargins(4, 4, 4, 4));
 
     ui->RzPanel4->setGrooveCount(1);
     ui->RzPanel4->setColor(QColor(0xCD, 0xEC, 0xFB));
@@ -193,12 +200,7 @@ void TFrmmain::showEvent(QShowEvent* event) {
     // stays where it was put.
     if (!centred_) {
         centred_ = true;
-        if (const QScreen* screen =
-                this->screen() ? this->screen() : QGuiApplication::primaryScreen()) {
-            QRect frame = frameGeometry();
-            frame.moveCenter(screen->availableGeometry().center());
-            move(frame.topLeft());
-        }
+        platform::CentreOnScreen(this);
     }
     QWidget::showEvent(event);
 }

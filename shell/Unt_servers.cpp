@@ -1,6 +1,9 @@
 #include "shell/Unt_servers.h"
 
+#include <QShowEvent>
+
 #include "platform/Fonts.h"
+#include "platform/Placement.h"
 #include "shell/Addresses.h"
 #include "shell/Assets.h"
 #include "ui_Unt_servers.h"
@@ -53,5 +56,11 @@ TFrm_servers::TFrm_servers(QWidget* parent)
 }
 
 TFrm_servers::~TFrm_servers() = default;
+
+void TFrm_servers::showEvent(QShowEvent* event) {
+    // On the screen, not over the main window as a dialog would be.
+    if (!event->spontaneous()) platform::CentreOnScreen(this);
+    QDialog::showEvent(event);
+}
 
 }  // namespace Unt_servers

@@ -19,6 +19,9 @@ public:
     explicit TFrm_servers(QWidget* parent = nullptr);
     ~TFrm_servers() override;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     std::unique_ptr<Ui::TFrm_servers> ui;
 };

@@ -1,5 +1,6 @@
 #include <QCheckBox>
 #include <QEnterEvent>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -264,6 +265,24 @@ TEST_F(MainWindowTest, ButtonsLightUpWhileTheMouseIsOverThem) {
     EXPECT_EQ(button->grab().toImage().pixelColor(inside), face);
 }
 
+TEST_F(MainWindowTest, TheLastLinkKeepsClearOfTheColumnsFrame) {
+    QWidget* column = Child("RzPanel2");
+    const QRect last = Child("Label17")->geometry();
+    const QImage image = column->grab().toImage();
+    const double scale = double(image.width()) / column->width();
+    // The row under the label shows the pale field, no line of the frame.
+    const QColor field(0xE0, 0xF3, 0xCF);
+    int framed = 0;
+    for (int y = int((last.bottom() + 1) * scale); y < int((last.bottom() + 2) * scale); ++y)
+        for (int x = int(last.left() * scale); x < int((last.right() + 1) * scale); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            framed += std::abs(c.red() - field.red()) + std::abs(c.green() - field.green()) +
+                          std::abs(c.blue() - field.blue()) >
+                      24;
+        }
+    EXPECT_EQ(framed, 0);
+}
+
 TEST_F(MainWindowTest, RegionsFollowTheWindowSize) {
     Frmmain->resize(900, 700);
     QCoreApplication::processEvents();
@@ -271,4 +290,11 @@ TEST_F(MainWindowTest, RegionsFollowTheWindowSize) {
     EXPECT_EQ(Child("RzStatusBar1")->geometry(), QRect(0, 680, 900, 20));
     EXPECT_EQ(Child("RzPanel2")->geometry(), QRect(0, 48, 176, 548));
     EXPECT_EQ(Child("RzPanel4")->geometry(), QRect(176, 48, 724, 548));
+    // Banner picture and backgrounds fill their panels inside the borders;
+    // the main picture keeps its own size at the top-left.
+    EXPECT_EQ(Child("Image1")->geometry(), QRect(2, 2, 896, 80));
+    EXPECT_EQ(Child("Image16")->geometry(), QRect(2, 2, 896, 44));
+    EXPECT_EQ(Child("Image2")->geometry(), QRect(4, 4, 168, 540));
+    EXPECT_EQ(Child("Image21")->geometry(), QRect(4, 4, 168, 540));
+    EXPECT_EQ(Child("Image15")->geometry(), QRect(2, 2, 612, 410));
 }

@@ -1,9 +1,11 @@
 // Renders every window of the program to PNG files, without a display:
-//   screenshots OUTPUT_DIR [NAME...]
-// With names, only those windows are rendered.
+//   screenshots [--scale=N] OUTPUT_DIR [NAME...]
+// With names, only those windows are rendered. --scale=2 renders them as a
+// desktop scaled to twice the size shows them, at twice the pixels.
 #include <QDir>
 #include <QTextStream>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/Clock.h"
@@ -15,7 +17,18 @@
 int main(int argc, char** argv) {
     // The pictures must not depend on the machine's display or its scaling.
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    qunsetenv("QT_SCALE_FACTOR");
+    QByteArray scale = "1";
+    if (argc > 1 && qstrncmp(argv[1], "--scale=", 8) == 0) {
+        scale = QByteArray(argv[1] + 8);
+        --argc;
+        std::copy(argv + 2, argv + argc + 2, argv + 1);
+    }
+    // The factor must be known before the application exists.
+    if (scale.toDouble() <= 0) {
+        std::fprintf(stderr, "screenshots: bad scale %s\n", scale.constData());
+        return 2;
+    }
+    qputenv("QT_SCALE_FACTOR", scale);
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     platform::prepareWebEngine();
     platform::Application app(argc, argv);
@@ -24,7 +37,7 @@ int main(int argc, char** argv) {
     QTextStream err(stderr);
     const QStringList args = app.arguments().mid(1);
     if (args.isEmpty()) {
-        err << "usage: screenshots OUTPUT_DIR [NAME...]\n";
+        err << "usage: screenshots [--scale=N] OUTPUT_DIR [NAME...]\n";
         return 2;
     }
     const QDir out(args.front());
