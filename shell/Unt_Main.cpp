@@ -36,6 +36,8 @@ TFrmmain::TFrmmain(const shell::Services& services, QWidget* parent)
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       ui(std::make_unique<Ui::TFrmmain>()),
       services_(services) {
+    // The downloads go first, to run while the controls are built.
+    beginDownloads(services_);
     setFont(platform::PixelFont(QStringLiteral("宋体"), 12));
     shell::InitAssets();
     ui->setupUi(this);
