@@ -3,10 +3,12 @@
 // clicked() on a left click.
 #pragma once
 
+#include <QImage>
 #include <QPixmap>
 #include <QString>
 #include <QWidget>
 
+#include <future>
 #include <memory>
 
 class QSvgRenderer;
@@ -35,11 +37,22 @@ protected:
 
 private:
     QPixmap scaledRaster(const QSize& size) const;
+    // A vector picture drawn once at the size it will be shown at, made on a
+    // worker thread from setSource() on, while the rest of the window is
+    // built.
+    struct Rendered {
+        QImage image;  // empty when the picture cannot be drawn
+        QSize naturalSize;
+    };
+    static Rendered render(const QString& path, Mode mode, QSize box, qreal ratio);
+    void takeRendered() const;
 
     QString source_;
     Mode mode_ = Mode::Stretch;
     mutable QSize naturalSize_;                  // looked up once per source
     mutable std::unique_ptr<QSvgRenderer> svg_;  // parsed once per source
+    mutable std::future<Rendered> rendering_;
+    mutable QImage rendered_;
 };
 
 }  // namespace platform
