@@ -39,8 +39,11 @@ bool lookUp(void* library, const char* name, F& function) {
 LoadedCurl loadCurl() {
     LoadedCurl loaded;
     // Kept loaded for the rest of the process: its resolver threads may
-    // outlive a request that timed out.
-    void* library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+    // outlive a request that timed out. Lazy binding, as for a linked
+    // library: the loader holds a lock that thread creation needs while it
+    // relocates, and binding every function of the tree up front would make
+    // the window's own threads wait longer for it.
+    void* library = dlopen("libcurl.so.4", RTLD_LAZY | RTLD_LOCAL);
     if (!library) {
         const char* why = dlerror();
         loaded.error = std::string("libcurl could not be loaded: ") + (why ? why : "unknown");
