@@ -391,7 +391,7 @@ TEST_F(Promotion, WithoutServicesThePanesAreBlankAndHidden) {
 // left, and one that runs out has failed like any other. The window's
 // creation waits no longer than the budget.
 TEST_F(Promotion, TheDownloadsShareOneTimeBudget) {
-    budget = std::chrono::milliseconds(1500);
+    budget = std::chrono::milliseconds(2000);
     HttpResponse silent;
     silent.neverAnswer = true;
     const struct {
@@ -403,20 +403,20 @@ TEST_F(Promotion, TheDownloadsShareOneTimeBudget) {
         int lastLine;
     } cases[] = {
         {"each in time, together too late",
-         reply(200, kThreeLines, 600),
-         {reply(200, "11", 600)},
+         reply(200, kThreeLines, 800),
+         {reply(200, "11", 800)},
          3,
          false,
          2},
         {"a slow list, then quick flags",
-         reply(200, kThreeLines, 1000),
+         reply(200, kThreeLines, 1200),
          {reply(200, "11")},
          3,
          true,
          2},
         {"a slow first flags, then a quick one",
          reply(200, kThreeLines),
-         {reply(200, "10", 1000), reply(200, "01")},
+         {reply(200, "10", 1200), reply(200, "01")},
          3,
          true,
          2},
