@@ -5,9 +5,9 @@
 #include <QPainter>
 #include <QPixmapCache>
 #include <QSvgRenderer>
+#include <QThreadPool>
 
 #include <chrono>
-#include <system_error>
 
 namespace platform {
 namespace {
@@ -16,16 +16,24 @@ bool isSvg(const QString& path) {
     return path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive);
 }
 
+// One thread draws every vector picture, one after another: on a machine of
+// few cores more of them would only take turns with the thread that builds
+// the window.
+Q_GLOBAL_STATIC(QThreadPool, renderPool)
+
+QThreadPool* renderer() {
+    QThreadPool* pool = renderPool();
+    pool->setMaxThreadCount(1);
+    return pool;
+}
+
 }  // namespace
 
 Picture::Picture(QWidget* parent) : QWidget(parent) {}
 
-Picture::~Picture() {
-    if (rendering_.valid()) rendering_.wait();
-}
+Picture::~Picture() = default;
 
 void Picture::setSource(const QString& path, Mode mode) {
-    if (rendering_.valid()) rendering_.wait();
     rendering_ = {};
     rendered_ = QImage();
     source_ = path;
@@ -33,12 +41,14 @@ void Picture::setSource(const QString& path, Mode mode) {
     naturalSize_ = QSize();
     svg_.reset();
     if (isSvg(path)) {
-        try {
-            rendering_ = std::async(std::launch::async, &Picture::render, path, mode, size(),
-                                    devicePixelRatioF());
-        } catch (const std::system_error&) {
-            // Without a thread the picture is drawn when painted.
-        }
+        // The job holds copies only, so a box that goes away before its
+        // picture is drawn leaves nothing behind for the job to touch.
+        auto job = std::make_shared<std::packaged_task<Rendered()>>(
+            [path, mode, box = size(), ratio = devicePixelRatioF()] {
+                return render(path, mode, box, ratio);
+            });
+        rendering_ = job->get_future();
+        renderer()->start([job] { (*job)(); });
     }
     update();
 }

@@ -39,7 +39,7 @@ private:
     QPixmap scaledRaster(const QSize& size) const;
     // A vector picture drawn once at the size it will be shown at, made on a
     // worker thread from setSource() on, while the rest of the window is
-    // built.
+    // built. Plain data: the worker touches nothing of the widget.
     struct Rendered {
         QImage image;  // empty when the picture cannot be drawn
         QSize naturalSize;
