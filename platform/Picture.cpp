@@ -1,5 +1,6 @@
 #include "platform/Picture.h"
 
+#include <QCoreApplication>
 #include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>
@@ -18,13 +19,20 @@ bool isSvg(const QString& path) {
 
 // One thread draws every vector picture, one after another: on a machine of
 // few cores more of them would only take turns with the thread that builds
-// the window.
-Q_GLOBAL_STATIC(QThreadPool, renderPool)
+// the window. It is done and gone before the application object takes Qt
+// down with it, not left to the end of the process.
+QThreadPool* renderPool = nullptr;
 
 QThreadPool* renderer() {
-    QThreadPool* pool = renderPool();
-    pool->setMaxThreadCount(1);
-    return pool;
+    if (!renderPool) {
+        renderPool = new QThreadPool;
+        renderPool->setMaxThreadCount(1);
+        qAddPostRoutine([] {
+            delete renderPool;  // waits for the pictures still being drawn
+            renderPool = nullptr;
+        });
+    }
+    return renderPool;
 }
 
 }  // namespace
