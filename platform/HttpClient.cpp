@@ -1,20 +1,77 @@
 #include "platform/HttpClient.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
-#include <mutex>
+#include <algorithm>
+#include <climits>
 #include <stdexcept>
 #include <string>
 
 namespace platform {
 namespace {
 
-void initCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)
-            throw std::runtime_error("HTTP: libcurl could not be initialised");
-    });
+// The part of libcurl this client calls, looked up once in the library
+// loaded at run time.
+struct Curl {
+    CURLcode (*global_init)(long flags);
+    CURL* (*easy_init)();
+    CURLcode (*easy_setopt)(CURL* handle, CURLoption option, ...);
+    CURLcode (*easy_perform)(CURL* handle);
+    CURLcode (*easy_getinfo)(CURL* handle, CURLINFO info, ...);
+    void (*easy_cleanup)(CURL* handle);
+    const char* (*easy_strerror)(CURLcode code);
+    curl_slist* (*slist_append)(curl_slist* list, const char* text);
+    void (*slist_free_all)(curl_slist* list);
+};
+
+struct LoadedCurl {
+    Curl api{};
+    std::string error;  // empty when loaded
+};
+
+template <class F>
+bool lookUp(void* library, const char* name, F& function) {
+    function = reinterpret_cast<F>(dlsym(library, name));
+    return function != nullptr;
+}
+
+LoadedCurl loadCurl() {
+    LoadedCurl loaded;
+    // Kept loaded for the rest of the process: its resolver threads may
+    // outlive a request that timed out. Lazy binding, as for a linked
+    // library: the loader holds a lock that thread creation needs while it
+    // relocates, and binding every function of the tree up front would make
+    // the window's own threads wait longer for it.
+    void* library = dlopen("libcurl.so.4", RTLD_LAZY | RTLD_LOCAL);
+    if (!library) {
+        const char* why = dlerror();
+        loaded.error = std::string("libcurl could not be loaded: ") + (why ? why : "unknown");
+        return loaded;
+    }
+    Curl& c = loaded.api;
+    const bool found = lookUp(library, "curl_global_init", c.global_init) &&
+                       lookUp(library, "curl_easy_init", c.easy_init) &&
+                       lookUp(library, "curl_easy_setopt", c.easy_setopt) &&
+                       lookUp(library, "curl_easy_perform", c.easy_perform) &&
+                       lookUp(library, "curl_easy_getinfo", c.easy_getinfo) &&
+                       lookUp(library, "curl_easy_cleanup", c.easy_cleanup) &&
+                       lookUp(library, "curl_easy_strerror", c.easy_strerror) &&
+                       lookUp(library, "curl_slist_append", c.slist_append) &&
+                       lookUp(library, "curl_slist_free_all", c.slist_free_all);
+    if (!found)
+        loaded.error = "libcurl lacks a function this program needs";
+    else if (c.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)
+        loaded.error = "libcurl could not be initialised";
+    return loaded;
+}
+
+// Loads libcurl on the first call from any thread; later calls wait for that
+// one and share its outcome.
+const Curl& curl() {
+    static const LoadedCurl loaded = loadCurl();
+    if (!loaded.error.empty()) throw std::runtime_error("HTTP: " + loaded.error);
+    return loaded.api;
 }
 
 struct Transfer {
@@ -40,6 +97,11 @@ size_t collect(char* data, size_t size, size_t count, void* user) {
 
 }  // namespace
 
+QByteArray HttpClient::getBefore(const QString& url, Deadline deadline) {
+    if (std::chrono::steady_clock::now() >= deadline) fail(url, "no time was left for it");
+    return get(url);
+}
+
 struct CurlHttpClient::Session {
     CURL* handle = nullptr;
     curl_slist* headers = nullptr;
@@ -50,71 +112,109 @@ struct CurlHttpClient::Session {
 CurlHttpClient::CurlHttpClient() : CurlHttpClient(Limits{}) {}
 
 CurlHttpClient::CurlHttpClient(const Limits& limits) : session_(std::make_unique<Session>()) {
-    initCurlOnce();
-    Session& s = *session_;
-    s.limits = limits;
-    s.handle = curl_easy_init();
-    if (!s.handle) throw std::runtime_error("HTTP: libcurl could not create a session");
-    s.headers = curl_slist_append(s.headers, "Accept: text/html, */*");
-    s.headers = curl_slist_append(s.headers, "Content-Type: text/html");
-
-    CURL* h = s.handle;
-    curl_easy_setopt(h, CURLOPT_HTTPHEADER, s.headers);
-    curl_easy_setopt(h, CURLOPT_USERAGENT, "Mozilla/3.0 (compatible; Indy Library)");
-    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, s.error);
-    // An empty cookie file switches the cookie engine on without reading or
-    // writing any file: the cookies live in this handle until it is freed.
-    curl_easy_setopt(h, CURLOPT_COOKIEFILE, "");
-    // Straight to the server, whatever http_proxy and friends say.
-    curl_easy_setopt(h, CURLOPT_PROXY, "");
-    curl_easy_setopt(h, CURLOPT_NOPROXY, "*");
-    // No credentials are ever set, and none are read from ~/.netrc.
-    curl_easy_setopt(h, CURLOPT_NETRC, long(CURL_NETRC_IGNORED));
-    curl_easy_setopt(h, CURLOPT_FAILONERROR, 1L);
-    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(h, CURLOPT_MAXREDIRS, limits.maxRedirects);
-#if CURL_AT_LEAST_VERSION(7, 85, 0)
-    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-#else
-    curl_easy_setopt(h, CURLOPT_PROTOCOLS, long(CURLPROTO_HTTP | CURLPROTO_HTTPS));
-    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS, long(CURLPROTO_HTTP | CURLPROTO_HTTPS));
-#endif
-    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, limits.connectTimeoutMs);
-    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, limits.totalTimeoutMs);
-    // Time-outs without SIGALRM: the program's other threads must not see it.
-    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-    // A declared length over the cap fails before the body is read; the
-    // write callback catches bodies that do not declare one.
-    curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(limits.maxBodyBytes));
-    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &collect);
+    session_->limits = limits;
 }
 
 CurlHttpClient::~CurlHttpClient() {
-    curl_easy_cleanup(session_->handle);
-    curl_slist_free_all(session_->headers);
+    if (session_->handle) curl().easy_cleanup(session_->handle);
+    if (session_->headers) curl().slist_free_all(session_->headers);
+}
+
+// The session is set up by its first request, on whatever thread makes it.
+void CurlHttpClient::open() {
+    Session& s = *session_;
+    if (s.handle) return;
+    const Curl& c = curl();
+    s.handle = c.easy_init();
+    if (!s.handle) throw std::runtime_error("HTTP: libcurl could not create a session");
+    s.headers = c.slist_append(s.headers, "Accept: text/html, */*");
+    s.headers = c.slist_append(s.headers, "Content-Type: text/html");
+
+    CURL* h = s.handle;
+    const Limits& limits = s.limits;
+    c.easy_setopt(h, CURLOPT_HTTPHEADER, s.headers);
+    c.easy_setopt(h, CURLOPT_USERAGENT, "Mozilla/3.0 (compatible; Indy Library)");
+    c.easy_setopt(h, CURLOPT_ERRORBUFFER, s.error);
+    // An empty cookie file switches the cookie engine on without reading or
+    // writing any file: the cookies live in this handle until it is freed.
+    c.easy_setopt(h, CURLOPT_COOKIEFILE, "");
+    // Straight to the server, whatever http_proxy and friends say.
+    c.easy_setopt(h, CURLOPT_PROXY, "");
+    c.easy_setopt(h, CURLOPT_NOPROXY, "*");
+    // No credentials are ever set, and none are read from ~/.netrc.
+    c.easy_setopt(h, CURLOPT_NETRC, long(CURL_NETRC_IGNORED));
+    c.easy_setopt(h, CURLOPT_FAILONERROR, 1L);
+    c.easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
+    c.easy_setopt(h, CURLOPT_MAXREDIRS, limits.maxRedirects);
+#if CURL_AT_LEAST_VERSION(7, 85, 0)
+    c.easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+    c.easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+#else
+    c.easy_setopt(h, CURLOPT_PROTOCOLS, long(CURLPROTO_HTTP | CURLPROTO_HTTPS));
+    c.easy_setopt(h, CURLOPT_REDIR_PROTOCOLS, long(CURLPROTO_HTTP | CURLPROTO_HTTPS));
+#endif
+    c.easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, limits.connectTimeoutMs);
+    c.easy_setopt(h, CURLOPT_TIMEOUT_MS, limits.totalTimeoutMs);
+    // Time-outs without SIGALRM: the program's other threads must not see it.
+    c.easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+#if CURL_AT_LEAST_VERSION(7, 87, 0)
+    // A request that times out while a name is still being looked up returns
+    // at once instead of waiting for the look-up to give up by itself.
+    c.easy_setopt(h, CURLOPT_QUICK_EXIT, 1L);
+#endif
+    // A declared length over the cap fails before the body is read; the
+    // write callback catches bodies that do not declare one.
+    c.easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(limits.maxBodyBytes));
+    c.easy_setopt(h, CURLOPT_WRITEFUNCTION, &collect);
 }
 
 QByteArray CurlHttpClient::get(const QString& url) {
+    return getBefore(url, Deadline::max());
+}
+
+QByteArray CurlHttpClient::getBefore(const QString& url, Deadline deadline) {
+    try {
+        open();
+    } catch (const std::runtime_error& e) {
+        fail(url, e.what());
+    }
+    const Curl& c = curl();
     Session& s = *session_;
+
+    // Each limit of the request is cut to what is left of the deadline.
+    long connectMs = s.limits.connectTimeoutMs;
+    long totalMs = s.limits.totalTimeoutMs;
+    if (deadline != Deadline::max()) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(
+                              deadline - std::chrono::steady_clock::now())
+                              .count();
+        if (left <= 0) fail(url, "no time was left for it");
+        // 0 would mean no limit at all to libcurl.
+        const long leftMs = long(std::min<decltype(left)>(left, LONG_MAX));
+        connectMs = connectMs > 0 ? std::min(connectMs, leftMs) : leftMs;
+        totalMs = totalMs > 0 ? std::min(totalMs, leftMs) : leftMs;
+    }
+    c.easy_setopt(s.handle, CURLOPT_CONNECTTIMEOUT_MS, connectMs);
+    c.easy_setopt(s.handle, CURLOPT_TIMEOUT_MS, totalMs);
+
     Transfer transfer;
     transfer.cap = s.limits.maxBodyBytes;
     const QByteArray address = url.toUtf8();
     s.error[0] = '\0';
-    curl_easy_setopt(s.handle, CURLOPT_URL, address.constData());
-    curl_easy_setopt(s.handle, CURLOPT_WRITEDATA, &transfer);
-    const CURLcode rc = curl_easy_perform(s.handle);
-    curl_easy_setopt(s.handle, CURLOPT_WRITEDATA, nullptr);
+    c.easy_setopt(s.handle, CURLOPT_URL, address.constData());
+    c.easy_setopt(s.handle, CURLOPT_WRITEDATA, &transfer);
+    const CURLcode rc = c.easy_perform(s.handle);
+    c.easy_setopt(s.handle, CURLOPT_WRITEDATA, nullptr);
 
     if (transfer.overCap || rc == CURLE_FILESIZE_EXCEEDED)
         fail(url,
              "the response is larger than " + std::to_string(s.limits.maxBodyBytes) + " bytes");
     if (rc != CURLE_OK) {
         long status = 0;
-        curl_easy_getinfo(s.handle, CURLINFO_RESPONSE_CODE, &status);
+        c.easy_getinfo(s.handle, CURLINFO_RESPONSE_CODE, &status);
         if (rc == CURLE_HTTP_RETURNED_ERROR && status >= 400)
             fail(url, "the server answered with status " + std::to_string(status));
-        fail(url, s.error[0] ? std::string(s.error) : std::string(curl_easy_strerror(rc)));
+        fail(url, s.error[0] ? std::string(s.error) : std::string(c.easy_strerror(rc)));
     }
     return transfer.body;
 }

@@ -2,11 +2,15 @@
 
 #include <QAccessibleWidget>
 #include <QEvent>
+#include <QCoreApplication>
 #include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmapCache>
 #include <QSvgRenderer>
+#include <QThreadPool>
+
+#include <chrono>
 
 #include <mutex>
 
@@ -60,6 +64,24 @@ QAccessibleInterface* accessibleFactory(const QString& className, QObject* objec
     return nullptr;
 }
 
+// One thread draws every vector picture, one after another: on a machine of
+// few cores more of them would only take turns with the thread that builds
+// the window. It is done and gone before the application object takes Qt
+// down with it, not left to the end of the process.
+QThreadPool* renderPool = nullptr;
+
+QThreadPool* renderer() {
+    if (!renderPool) {
+        renderPool = new QThreadPool;
+        renderPool->setMaxThreadCount(1);
+        qAddPostRoutine([] {
+            delete renderPool;  // waits for the pictures still being drawn
+            renderPool = nullptr;
+        });
+    }
+    return renderPool;
+}
+
 }  // namespace
 
 Picture::Picture(QWidget* parent) : QWidget(parent) {
@@ -70,10 +92,22 @@ Picture::Picture(QWidget* parent) : QWidget(parent) {
 Picture::~Picture() = default;
 
 void Picture::setSource(const QString& path, Mode mode) {
+    rendering_ = {};
+    rendered_ = QImage();
     source_ = path;
     mode_ = mode;
     naturalSize_ = QSize();
     svg_.reset();
+    if (isSvg(path)) {
+        // The job holds copies only, so a box that goes away before its
+        // picture is drawn leaves nothing behind for the job to touch.
+        auto job = std::make_shared<std::packaged_task<Rendered()>>(
+            [path, mode, box = size(), ratio = devicePixelRatioF()] {
+                return render(path, mode, box, ratio);
+            });
+        rendering_ = job->get_future();
+        renderer()->start([job] { (*job)(); });
+    }
     update();
 }
 
@@ -92,18 +126,46 @@ bool Picture::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
+// Runs on a worker thread: its renderer and painter are its own.
+Picture::Rendered Picture::render(const QString& path, Mode mode, QSize box, qreal ratio) {
+    Rendered done;
+    QSvgRenderer svg(path);
+    done.naturalSize = svg.defaultSize();
+    const QSize size = mode == Mode::Stretch ? box : done.naturalSize;
+    if (!svg.isValid() || size.isEmpty()) return done;
+    done.image = QImage((QSizeF(size) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    done.image.setDevicePixelRatio(ratio);
+    done.image.fill(Qt::transparent);
+    QPainter p(&done.image);
+    svg.render(&p, QRectF(QPointF(0, 0), QSizeF(size)));
+    return done;
+}
+
+// Takes the worker's picture once it is there; a worker that is not done
+// within a bound leaves the picture to be drawn directly.
+void Picture::takeRendered() const {
+    if (!rendering_.valid() ||
+        rendering_.wait_for(std::chrono::seconds(2)) != std::future_status::ready)
+        return;
+    Rendered done = rendering_.get();
+    rendered_ = done.image;
+    if (!naturalSize_.isValid()) naturalSize_ = done.naturalSize;
+}
+
 QSize Picture::naturalSize() const {
     if (source_.isEmpty()) return {};
+    takeRendered();
     if (!naturalSize_.isValid())
         naturalSize_ =
             isSvg(source_) ? QSvgRenderer(source_).defaultSize() : QImageReader(source_).size();
     return naturalSize_;
 }
 
-// Vector pictures are drawn straight onto the window: they are cheap to draw
-// and a copy of each would be a megabyte of fresh memory at start-up. Raster
-// pictures are loaded and scaled once, and shared through the pixmap cache
-// between boxes that show the same picture at the same size.
+// Vector pictures are drawn once, at their size in the window, beside the
+// window's building; a box whose size or pixel ratio has changed since draws
+// straight onto the window instead. Raster pictures are loaded and scaled
+// once, and shared through the pixmap cache between boxes that show the same
+// picture at the same size.
 QPixmap Picture::scaledRaster(const QSize& size) const {
     const qreal ratio = devicePixelRatioF();
     const QString key = QStringLiteral("platform::Picture|%1|%2x%3@%4")
@@ -128,6 +190,13 @@ void Picture::paintEvent(QPaintEvent*) {
     if (wanted.isEmpty()) return;
     QPainter p(this);
     if (isSvg(source_)) {
+        takeRendered();
+        if (!rendered_.isNull() && rendered_.deviceIndependentSize() == QSizeF(wanted) &&
+            rendered_.devicePixelRatio() == devicePixelRatioF()) {
+            p.drawImage(0, 0, rendered_);
+            return;
+        }
+        rendered_ = QImage();  // drawn for a size this box no longer has
         if (!svg_) svg_ = std::make_unique<QSvgRenderer>(source_);
         svg_->render(&p, QRectF(QPointF(0, 0), QSizeF(wanted)));
     } else {

@@ -8,10 +8,12 @@
 #pragma once
 
 #include <QMargins>
+#include <QImage>
 #include <QPixmap>
 #include <QString>
 #include <QWidget>
 
+#include <future>
 #include <memory>
 
 class QSvgRenderer;
@@ -48,6 +50,15 @@ protected:
 
 private:
     QPixmap scaledRaster(const QSize& size) const;
+    // A vector picture drawn once at the size it will be shown at, made on a
+    // worker thread from setSource() on, while the rest of the window is
+    // built. Plain data: the worker touches nothing of the widget.
+    struct Rendered {
+        QImage image;  // empty when the picture cannot be drawn
+        QSize naturalSize;
+    };
+    static Rendered render(const QString& path, Mode mode, QSize box, qreal ratio);
+    void takeRendered() const;
 
     QString source_;
     QString linkAddress_;
@@ -56,6 +67,8 @@ private:
     bool fillsParent_ = false;
     mutable QSize naturalSize_;                  // looked up once per source
     mutable std::unique_ptr<QSvgRenderer> svg_;  // parsed once per source
+    mutable std::future<Rendered> rendering_;
+    mutable QImage rendered_;
 };
 
 }  // namespace platform

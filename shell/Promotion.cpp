@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <climits>
 #include <stdexcept>
+#include <system_error>
 
 #include "platform/ErrorHandler.h"
 #include "platform/Gb18030.h"
@@ -36,6 +37,25 @@ qint32 flagDigit(const QByteArray& flags, qsizetype index) {
     return flags[index] - '0';
 }
 
+// An address without a scheme whose text up to the first "/" is a host name
+// (letters, digits, dots and hyphens, maybe with a port): the page a browser
+// opens for it typed in its address bar. Decided before any URL parser sees
+// it, since to one "x.example:8080/p" has the scheme "x.example".
+bool startsWithHostName(const QString& address) {
+    const QStringView head = QStringView(address).left(
+        address.indexOf(u'/') < 0 ? address.size() : address.indexOf(u'/'));
+    const qsizetype colon = head.indexOf(u':');
+    const QStringView host = colon < 0 ? head : head.left(colon);
+    const QStringView port = colon < 0 ? QStringView() : head.mid(colon + 1);
+    auto isHostChar = [](QChar c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||
+               c == u'.' || c == u'-';
+    };
+    auto isDigit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    if (host.isEmpty() || !std::all_of(host.begin(), host.end(), isHostChar)) return false;
+    return colon < 0 || (!port.isEmpty() && std::all_of(port.begin(), port.end(), isDigit));
+}
+
 }  // namespace
 
 struct PromotionPanes::Pane {
@@ -48,11 +68,6 @@ struct PromotionPanes::Pane {
 
 void PromotionPanes::buildPromotion(QWidget* window, QWidget* bannerPanel, QWidget* mainArea,
                                     const Services& services) {
-    server_ = services.promoServer;
-    while (server_.endsWith(u'/')) server_.chop(1);
-    IdHTTP1 = services.IdHTTP1;
-    IdHTTP2 = services.IdHTTP2;
-
     const platform::WebPaneFactory make =
         services.webPanes ? services.webPanes : [](QWidget* parent) -> platform::WebPane* {
         return new platform::BlankWebPane(parent);
@@ -82,23 +97,73 @@ void PromotionPanes::buildPromotion(QWidget* window, QWidget* bannerPanel, QWidg
     QObject::connect(Timer2, &QTimer::timeout, window, platform::Guard([this] { Timer2Timer(); }));
 }
 
+void PromotionPanes::beginDownloads(const Services& services) {
+    server_ = services.promoServer;
+    while (server_.endsWith(u'/')) server_.chop(1);
+    IdHTTP1 = services.IdHTTP1;
+    IdHTTP2 = services.IdHTTP2;
+    budget_ = services.promoBudget;
+    if (!services.promoInBackground || server_.isEmpty() || !IdHTTP1 || !IdHTTP2) return;
+    pendingDeadline_ = deadlineFromNow();
+    try {
+        pending_ = std::async(std::launch::async, &PromotionPanes::download, IdHTTP1, IdHTTP2,
+                              server_, pendingDeadline_);
+    } catch (const std::system_error&) {
+        // No thread to be had: startPromotion() downloads on its own.
+    }
+}
+
+PromotionPanes::~PromotionPanes() {
+    if (pending_.valid()) pending_.wait();
+}
+
+platform::Deadline PromotionPanes::deadlineFromNow() const {
+    return std::chrono::steady_clock::now() + budget_;
+}
+
+// Runs on the worker thread: only the HTTP clients and plain data.
+PromotionPanes::Downloads PromotionPanes::download(platform::HttpClient* listClient,
+                                                   platform::HttpClient* flagsClient,
+                                                   const QString& server,
+                                                   platform::Deadline deadline) {
+    Downloads got;
+    try {
+        if (server.isEmpty() || !listClient || !flagsClient)
+            throw std::runtime_error("no promotion server");
+        const QString flagsUrl = server + kFlagsPath;
+        got.list = listClient->getBefore(server + kListPath, deadline);
+        got.listArrived = true;
+        got.mainFlag = flagDigit(flagsClient->getBefore(flagsUrl, deadline), 0);
+        got.bannerFlag = flagDigit(flagsClient->getBefore(flagsUrl, deadline), 1);
+        got.ok = true;
+    } catch (const std::exception&) {
+        // A promotion that cannot be fetched is simply not shown.
+        got.ok = false;
+    }
+    return got;
+}
+
 void PromotionPanes::startPromotion() {
+    Downloads got;
+    if (pending_.valid()) {
+        // The worker's requests end by the deadline; the moment beyond it
+        // covers the hand-over, and a worker later still has failed.
+        constexpr auto kHandOver = std::chrono::milliseconds(300);
+        if (pending_.wait_until(pendingDeadline_ + kHandOver) == std::future_status::ready)
+            got = pending_.get();
+    } else {
+        got = download(IdHTTP1, IdHTTP2, server_, deadlineFromNow());
+    }
+
     // The lines are split from the text as it arrived, not read back from
     // Memo1, whose document would turn line breaks into its own.
     QString list;
-    try {
-        if (server_.isEmpty() || !IdHTTP1 || !IdHTTP2)
-            throw std::runtime_error("no promotion server");
-        const QString flagsUrl = server_ + kFlagsPath;
-        list = platform::decodeGb18030(IdHTTP1->get(server_ + kListPath));
+    if (got.listArrived) {
+        list = platform::decodeGb18030(got.list);
         Memo1->setPlainText(list);
-        MainFlag = flagDigit(IdHTTP2->get(flagsUrl), 0);
-        BannerFlag = flagDigit(IdHTTP2->get(flagsUrl), 1);
-    } catch (const std::exception&) {
-        // A promotion that cannot be fetched is simply not shown.
-        MainFlag = 0;
-        BannerFlag = 0;
     }
+    MainFlag = got.ok ? got.mainFlag : 0;
+    BannerFlag = got.ok ? got.bannerFlag : 0;
     lines_ = platform::splitLines(list);
     listBlank_ = platform::TrimControls(list).isEmpty();
 
@@ -147,10 +212,14 @@ int PromotionPanes::intervalOf(const QString& seconds) {
     return int(std::min<qint64>(value * 1000, INT_MAX));
 }
 
-bool PromotionPanes::isWebAddress(const QString& address) {
-    const QUrl url(address);
+QString PromotionPanes::webAddressOf(const QString& address) {
+    const QString page =
+        startsWithHostName(address) ? QStringLiteral("http://") + address : address;
+    const QUrl url(page);
     const QString scheme = url.scheme().toLower();
-    return url.isValid() && (scheme == u"http" || scheme == u"https") && !url.host().isEmpty();
+    if (url.isValid() && (scheme == u"http" || scheme == u"https") && !url.host().isEmpty())
+        return page;
+    return {};
 }
 
 void PromotionPanes::tick(const Pane& pane) {
@@ -161,7 +230,7 @@ void PromotionPanes::tick(const Pane& pane) {
     // web page) belongs to no pane, so it is never chosen.
     auto shows = [&](int i) {
         return ListField(0, i) == pane.kind && intervalOf(ListField(1, i)) >= 0 &&
-               isWebAddress(ListField(2, i));
+               !webAddressOf(ListField(2, i)).isEmpty();
     };
     qint32& position = this->*pane.position;
     int line = -1;
@@ -171,7 +240,7 @@ void PromotionPanes::tick(const Pane& pane) {
         if (shows(i)) line = i;
     if (line < 0) return;
 
-    pane.browser->navigate(ListField(2, line));
+    pane.browser->navigate(webAddressOf(ListField(2, line)));
     const int interval = intervalOf(ListField(1, line));
     if (interval == 0) {
         pane.timer->stop();  // the page stays for the rest of the run

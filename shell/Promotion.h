@@ -3,8 +3,12 @@
 // derives from PromotionPanes, so these members are the window's own.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
+
+#include <chrono>
+#include <future>
 
 #include "platform/HttpClient.h"
 #include "platform/WebPane.h"
@@ -42,28 +46,58 @@ public:
     QTimer* Timer2 = nullptr;
 
 protected:
+    // Takes the promotion server and its clients, and starts the start-up
+    // downloads on a worker thread, so that they run while the window builds
+    // its controls; startPromotion() takes their results. Call first thing
+    // in the window's creation. With Services::promoInBackground false,
+    // startPromotion() makes the same requests itself.
+    void beginDownloads(const Services& services);
     // Builds the panes over the two pictures, Memo1 and the two timers, which
     // start ticking at once. Call while building the window's controls.
     void buildPromotion(QWidget* window, QWidget* bannerPanel, QWidget* mainArea,
                         const Services& services);
     // The start-up downloads and the hiding of panes with nothing to show;
-    // part of the window's creation, before it is first shown. Reports nothing.
+    // part of the window's creation, before it is first shown. Waits for the
+    // downloads begun by beginDownloads() no longer than their time budget
+    // (and a moment to hand over): whatever has not arrived by then has
+    // failed. Reports nothing.
     void startPromotion();
 
+    // Joins a worker still downloading: it uses the window's HTTP clients.
+    ~PromotionPanes();
+
 private:
+    // What the three downloads brought, as plain data: the worker thread
+    // makes it and touches nothing else.
+    struct Downloads {
+        bool listArrived = false;
+        QByteArray list;
+        bool ok = false;  // all three arrived with their digits
+        qint32 mainFlag = 0;
+        qint32 bannerFlag = 0;
+    };
+    static Downloads download(platform::HttpClient* listClient, platform::HttpClient* flagsClient,
+                              const QString& server, platform::Deadline deadline);
+    platform::Deadline deadlineFromNow() const;
+
     struct Pane;
     void tick(const Pane& pane);
     // The interval a line's seconds field asks for, in milliseconds, or -1 when
     // the field is not a whole number of seconds.
     static int intervalOf(const QString& seconds);
-    static bool isWebAddress(const QString& address);
+    // The address a pane navigates to for a list line's address field, or
+    // empty text when the line's address is not a web page.
+    static QString webAddressOf(const QString& address);
     void hide(platform::WebPane* pane, int hiddenTop);
 
     QString server_;
     platform::HttpClient* IdHTTP1 = nullptr;  // the list
     platform::HttpClient* IdHTTP2 = nullptr;  // the flags
-    QStringList lines_;                       // Memo1's lines
+    std::chrono::milliseconds budget_{5000};
+    QStringList lines_;  // Memo1's lines
     bool listBlank_ = true;
+    std::future<Downloads> pending_;
+    platform::Deadline pendingDeadline_{};
 };
 
 }  // namespace shell

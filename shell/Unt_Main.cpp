@@ -68,6 +68,8 @@ TFrmmain::TFrmmain(const shell::Services& services, QWidget* parent)
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       ui(std::make_unique<Ui::TFrmmain>()),
       services_(services) {
+    // The downloads go first, to run while the controls are built.
+    beginDownloads(services_);
     setFont(platform::PixelFont(QStringLiteral("宋体"), 12));
     shell::InitAssets();
     ui->setupUi(this);
@@ -93,22 +95,24 @@ void TFrmmain::styleControls() {
     const QColor face = palette().color(QPalette::Button);
     ui->RzPanel1->setGrooveCount(1);
     ui->RzPanel1->setColor(face);
-    ui->Image1->setSource(QStringLiteral(":/shell/banner.svg"), Mode::Stretch);
     // The frame is resizable: the banner picture and the backgrounds follow
     // their panels inside the borders; the main picture keeps its own size.
+    // Each box takes its size before its source, so that the picture drawn
+    // ahead of the first paint is drawn at the size it is shown at.
     ui->Image1->fillParent(QMargins(2, 2, 2, 2));
+    ui->Image1->setSource(QStringLiteral(":/shell/banner.svg"), Mode::Stretch);
 
     ui->RzPanel6->setGrooveCount(1);
     ui->RzPanel6->setColor(face);
-    ui->Image16->setSource(QStringLiteral(":/shell/buttonbar.svg"), Mode::Stretch);
     ui->Image16->fillParent(QMargins(2, 2, 2, 2));
+    ui->Image16->setSource(QStringLiteral(":/shell/buttonbar.svg"), Mode::Stretch);
 
     ui->RzPanel2->setGrooveCount(2);
     ui->RzPanel2->setColor(face);
-    ui->Image21->setSource(QStringLiteral(":/shell/linkcolumn.svg"), Mode::Stretch);
-    ui->Image2->setSource(QStringLiteral(":/shell/linkcolumn.svg"), Mode::Stretch);
     ui->Image21->fillParent(QMargins(4, 4, 4, 4));
     ui->Image2->fillParent(QMargins(4, 4, 4, 4));
+    ui->Image21->setSource(QStringLiteral(":/shell/linkcolumn.svg"), Mode::Stretch);
+    ui->Image2->setSource(QStringLiteral(":/shell/linkcolumn.svg"), Mode::Stretch);
 
     ui->RzPanel4->setGrooveCount(1);
     ui->RzPanel4->setColor(QColor(0xCD, 0xEC, 0xFB));

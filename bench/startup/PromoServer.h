@@ -1,7 +1,7 @@
 // A promotion server on 127.0.0.1 for the start-up benchmark: answers every
-// request at once with a small list (a few lines of each pane's kind), the
-// flags "11", or an empty page. Plain sockets on a thread of its own, so the
-// benchmark needs no toolkit.
+// request with a small list (a few lines of each pane's kind), the flags
+// "11", or an empty page, at once or after a delay. Plain sockets on threads
+// of its own, so the benchmark needs no toolkit.
 #pragma once
 
 #include <arpa/inet.h>
@@ -11,12 +11,15 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
 class PromoServer {
 public:
-    PromoServer() {
+    // `delay`: how long each answer waits after its request has arrived.
+    explicit PromoServer(std::chrono::milliseconds delay = {}) : delay_(delay) {
         listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in address{};
         address.sin_family = AF_INET;
@@ -32,6 +35,7 @@ public:
     ~PromoServer() {
         stop_ = true;
         if (thread_.joinable()) thread_.join();
+        for (auto& t : answering_) t.join();
         close(listener_);
     }
     std::string address() const { return "http://127.0.0.1:" + std::to_string(port_); }
@@ -56,8 +60,17 @@ private:
             if (poll(&waiting, 1, 50) <= 0) continue;
             const int client = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
             if (client < 0) continue;
-            answer(client);
-            close(client);
+            if (delay_.count() == 0) {
+                answer(client);
+                close(client);
+            } else {
+                // A slow answer holds up no other connection, also one from
+                // the next run while the last run's request is still pending.
+                answering_.emplace_back([this, client] {
+                    answer(client);
+                    close(client);
+                });
+            }
         }
     }
     void answer(int client) {
@@ -70,6 +83,9 @@ private:
             if (n <= 0) return;
             request.append(buffer, static_cast<size_t>(n));
         }
+        for (auto waited = std::chrono::milliseconds(0); waited < delay_ && !stop_;
+             waited += std::chrono::milliseconds(10))
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         const std::string path = request.substr(4, request.find(' ', 4) - 4);
         std::string body;
         if (path == "/Chinese/CPC/loginfo.html") {
@@ -85,12 +101,16 @@ private:
             "Connection: close\r\nContent-Length: " +
             std::to_string(body.size()) + "\r\n\r\n" + body;
         for (size_t sent = 0; sent < response.size();) {
-            const ssize_t n = write(client, response.data() + sent, response.size() - sent);
+            // The client may have given up and gone: no SIGPIPE for that.
+            const ssize_t n =
+                send(client, response.data() + sent, response.size() - sent, MSG_NOSIGNAL);
             if (n <= 0) return;
             sent += static_cast<size_t>(n);
         }
     }
 
+    std::chrono::milliseconds delay_;
+    std::vector<std::thread> answering_;
     int listener_ = -1;
     unsigned short port_ = 0;
     std::atomic<bool> stop_{false};

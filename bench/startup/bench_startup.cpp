@@ -1,8 +1,9 @@
 // Start-up benchmark: from process start to the main window painted, for the
-// program and for a bare Qt window, with each one's peak memory. Every
+// program and for bare Qt windows, with each one's peak memory. Every
 // iteration launches a fresh probe process under the offscreen platform, and
-// the bare window runs right beside every other case's run, so that a busy
-// machine slows both sides of the comparison alike.
+// the yardstick (a bare window with one Chinese label, which pays for the
+// first Chinese font as the program must) runs right beside every other
+// case's run, so that a busy machine slows both sides of the comparison alike.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -29,30 +30,33 @@ extern char** environ;
 namespace {
 
 // The promotion server the program downloads from at start-up: one that
-// answers, and a closed loopback port standing for an unreachable one.
+// answers, one that answers every request only after 4.5 s, and a closed
+// loopback port standing for an unreachable one.
 const PromoServer answering;
+const PromoServer slow{std::chrono::milliseconds(4500)};
 const std::string kPromoServer = "OMENWISE_PROBE_PROMO_SERVER=";
 
 struct Case {
     const char* name;
     const char* probe;                  // executable beside this one
     std::vector<std::string> extraEnv;  // NAME=VALUE added to the probe's environment
+    int iterations = 15;
 };
 
 // The yardstick, first; later cases (such as start-up against a promotion
 // server) are one entry each.
 const std::vector<Case> kCases = {
-    {"bare_qt_window", "startup_probe_bare", {}},
     {"bare_window_with_chinese_label", "startup_probe_chinese_label", {}},
+    {"bare_qt_window", "startup_probe_bare", {}},
     {"omenwise_main_window", "startup_probe_omenwise", {}},
     {"omenwise_unreachable_server",
      "startup_probe_omenwise",
      {kPromoServer + PromoServer::refusedAddress()}},
     {"omenwise_answering_server", "startup_probe_omenwise", {kPromoServer + answering.address()}},
+    // Seconds per run: a few runs tell the time to first show well enough.
+    {"omenwise_slow_server", "startup_probe_omenwise", {kPromoServer + slow.address()}, 3},
 };
 const Case& kYardstick = kCases.front();
-
-constexpr int kIterations = 15;
 
 struct Run {
     double seconds = 0;     // spawn to "shown"
@@ -182,7 +186,7 @@ int main(int argc, char** argv) {
     for (const Case& c : kCases) {
         benchmark::RegisterBenchmark(c.name, BM_Startup, c)
             ->UseManualTime()
-            ->Iterations(kIterations)
+            ->Iterations(c.iterations)
             ->Unit(benchmark::kMillisecond);
     }
     benchmark::Initialize(&argc, argv);
@@ -196,7 +200,7 @@ int main(int argc, char** argv) {
         std::printf("%-32s median %6.1f ms (CPU %5.1f ms), peak %5.1f MiB", c.name, f.median * 1e3,
                     f.cpuMedian * 1e3, static_cast<double>(f.peakKb) / 1024.0);
         if (std::string(c.name) != kYardstick.name && f.bareMedian > 0 && f.bareCpuMedian > 0)
-            std::printf("; %.2f x the bare window's %.1f ms beside it (CPU %.2f x)",
+            std::printf("; %.2f x the yardstick's %.1f ms beside it (CPU %.2f x)",
                         f.median / f.bareMedian, f.bareMedian * 1e3, f.cpuMedian / f.bareCpuMedian);
         if (const auto bare = figures.find(kYardstick.name);
             std::string(c.name) != kYardstick.name && bare != figures.end())
@@ -204,9 +208,19 @@ int main(int argc, char** argv) {
                         static_cast<double>(f.peakKb - bare->second.peakKb) / 1024.0);
         std::printf("\n");
     }
-    std::printf("goal: omenwise_main_window at most 1.5 x the bare window\n");
     std::printf(
-        "goal: omenwise_unreachable_server at most 1.5 x, omenwise_answering_server at most"
-        " 2 x the bare window; both at most 30 MiB above its peak memory\n");
+        "goal: omenwise_main_window, omenwise_unreachable_server and omenwise_answering_server"
+        " each at most 1.3 x the yardstick (%s), peak memory at most 30 MiB above the bare"
+        " window's\n",
+        kYardstick.name);
+    if (const auto bare = figures.find("bare_qt_window"); bare != figures.end())
+        for (const char* name :
+             {"omenwise_main_window", "omenwise_unreachable_server", "omenwise_answering_server"})
+            if (const auto f = figures.find(name); f != figures.end())
+                std::printf("%-32s %+.1f MiB above the bare window\n", name,
+                            static_cast<double>(f->second.peakKb - bare->second.peakKb) / 1024.0);
+    if (const auto f = figures.find("omenwise_slow_server"); f != figures.end())
+        std::printf("omenwise_slow_server: first shown after %.2f s (goal: at most 5.5 s)\n",
+                    f->second.median);
     return 0;
 }

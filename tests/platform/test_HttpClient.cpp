@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <stdexcept>
 
 #include "platform/HttpClient.h"
@@ -119,6 +120,38 @@ TEST(CurlHttpClient, ATimeOutIsAFailure) {
     CurlHttpClient client(limits);
     EXPECT_NE(failureOf(client, server.url("/silent")), "");
     EXPECT_NE(failureOf(client, server.url("/late")), "");
+}
+
+// Requests that share a deadline share one budget, whatever each one's own
+// limits would allow.
+TEST(CurlHttpClient, ADeadlineCutsEveryRequestToWhatIsLeft) {
+    using std::chrono::milliseconds;
+    LoopbackHttpServer server;
+    HttpResponse late;
+    late.delayMs = 900;
+    late.body = "late";
+    server.respond("/late", late);
+    server.respond("/now", 200, "now");
+
+    CurlHttpClient client;  // its own limits: 3 s to connect, 5 s in all
+    const auto start = std::chrono::steady_clock::now();
+    const platform::Deadline deadline = start + milliseconds(1500);
+    EXPECT_EQ(client.getBefore(server.url("/late"), deadline), "late");
+    const std::string cut = [&] {
+        try {
+            client.getBefore(server.url("/late"), deadline);
+            return std::string();
+        } catch (const std::runtime_error& e) {
+            return std::string(e.what());
+        }
+    }();
+    EXPECT_NE(cut, "");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, milliseconds(1500 + 2000));
+
+    // Once the deadline has passed, nothing more is sent.
+    const auto sent = server.requests().size();
+    EXPECT_THROW(client.getBefore(server.url("/now"), deadline), std::runtime_error);
+    EXPECT_EQ(server.requests().size(), sent);
 }
 
 TEST(CurlHttpClient, KeepsCookiesForItsOwnLifeOnly) {

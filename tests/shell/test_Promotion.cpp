@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QTimer>
 
@@ -38,6 +39,7 @@ protected:
         services.IdHTTP1 = &http1;
         services.IdHTTP2 = &http2;
         services.webPanes = panes.factory();
+        services.promoBudget = budget;
         auto window = std::make_unique<Window>(services);
         banner = qobject_cast<FakeWebPane*>(window->EmbeddedWB2);
         main = qobject_cast<FakeWebPane*>(window->EmbeddedWB1);
@@ -55,14 +57,16 @@ protected:
     platform::CurlHttpClient http2;
     testing_support::FakeWebPaneFactory panes;
     testing_support::RecordingErrorReporter errors;
+    std::chrono::milliseconds budget{5000};
     FakeWebPane* banner = nullptr;
     FakeWebPane* main = nullptr;
 };
 
-HttpResponse reply(int status, const QByteArray& body) {
+HttpResponse reply(int status, const QByteArray& body, int delayMs = 0) {
     HttpResponse r;
     r.status = status;
     r.body = body;
+    r.delayMs = delayMs;
     return r;
 }
 
@@ -213,15 +217,6 @@ TEST_F(Promotion, ALineShowsOnlyWithItsKindWholeSecondsAndAWebAddress) {
         {"1>>http://a.example/", "", 0},
         {"1>http://a.example/", "", 0},
         {"1>\xa3\xb5>http://a.example/", "", 0},  // a full-width digit
-        {"1>5>HTTPS://A.EXAMPLE/", "HTTPS://A.EXAMPLE/", 5000},
-        {"1>5>file:///etc/passwd", "", 0},
-        {"1>5>javascript:alert(1)", "", 0},
-        {"1>5>data:text/html,<p>hi</p>", "", 0},
-        {"1>5>about:blank", "", 0},
-        {"1>5>ftp://a.example/", "", 0},
-        {"1>5>www.a.example", "", 0},
-        {"1>5>http://", "", 0},
-        {"1>5>", "", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line.toStdString());
@@ -235,6 +230,43 @@ TEST_F(Promotion, ALineShowsOnlyWithItsKindWholeSecondsAndAWebAddress) {
             EXPECT_EQ(w->Timer1->interval(), c.interval);
         }
         EXPECT_FALSE(hidden(banner, -200));
+    }
+    EXPECT_TRUE(errors.messages.isEmpty());
+}
+
+// Only web pages are loaded; an address without a scheme that starts with a
+// host name is a page on that host.
+TEST_F(Promotion, ThePageOfEachKindOfAddress) {
+    const struct {
+        QByteArray address;
+        QString shows;  // empty: the line belongs to no pane
+    } cases[] = {
+        {"www.x.example/a.html", "http://www.x.example/a.html"},
+        {"x.example", "http://x.example"},
+        {"x.example:8080/p", "http://x.example:8080/p"},
+        {"my-host.x.example:80", "http://my-host.x.example:80"},
+        {"HTTP://X.EXAMPLE/", "HTTP://X.EXAMPLE/"},
+        {"HTTPS://A.EXAMPLE/", "HTTPS://A.EXAMPLE/"},
+        {"file:///etc/passwd", ""},
+        {"javascript:alert(1)", ""},
+        {"data:text/html,x", ""},
+        {"data:text/html,<p>hi</p>", ""},
+        {"about:blank", ""},
+        {"ftp://a.example/", ""},
+        {"/relative", ""},
+        {"x.example:/p", ""},  // a colon without a port: the scheme "x.example"
+        {"x.example:8o/p", ""},
+        {"x_y.example/", ""},
+        {"x.example?q=1", ""},
+        {"http://", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.address.toStdString());
+        auto w = open("1>5>" + c.address, "11");
+        w->Timer1Timer();
+        EXPECT_EQ(banner->navigations, c.shows.isEmpty() ? QStringList{} : QStringList{c.shows});
+        EXPECT_EQ(w->Timer1->interval(), c.shows.isEmpty() ? 1000 : 5000);
     }
     EXPECT_TRUE(errors.messages.isEmpty());
 }
@@ -353,6 +385,163 @@ TEST_F(Promotion, WithoutServicesThePanesAreBlankAndHidden) {
     EXPECT_EQ(w.EmbeddedWB1->y(), -1000);
     EXPECT_EQ(w.EmbeddedWB2->y(), -200);
     EXPECT_TRUE(server.requests().isEmpty());
+}
+
+// The three downloads share one time budget: each gets what the earlier ones
+// left, and one that runs out has failed like any other. The window's
+// creation waits no longer than the budget.
+TEST_F(Promotion, TheDownloadsShareOneTimeBudget) {
+    budget = std::chrono::milliseconds(2000);
+    HttpResponse silent;
+    silent.neverAnswer = true;
+    const struct {
+        const char* what;
+        HttpResponse list;
+        QList<HttpResponse> flags;  // in turn; the last one stands
+        int requests;
+        bool ok;
+        int lastLine;
+    } cases[] = {
+        {"each in time, together too late",
+         reply(200, kThreeLines, 800),
+         {reply(200, "11", 800)},
+         3,
+         false,
+         2},
+        {"a slow list, then quick flags",
+         reply(200, kThreeLines, 1200),
+         {reply(200, "11")},
+         3,
+         true,
+         2},
+        {"a slow first flags, then a quick one",
+         reply(200, kThreeLines),
+         {reply(200, "10", 1200), reply(200, "01")},
+         3,
+         true,
+         2},
+        {"a list that outlasts the budget", silent, {reply(200, "11")}, 1, false, -1},
+        {"flags that outlast the budget", reply(200, kThreeLines), {silent}, 2, false, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LoopbackHttpServer fresh;
+        fresh.respond(kList, c.list);
+        for (qsizetype i = 0; i + 1 < c.flags.size(); ++i) fresh.respondOnce(kFlags, c.flags[i]);
+        fresh.respond(kFlags, c.flags.last());
+        QElapsedTimer clock;
+        clock.start();
+        auto w = openAt(fresh.url());
+        EXPECT_LT(clock.elapsed(), budget.count() + 2000);
+        EXPECT_EQ(fresh.requests().size(), c.requests);
+        EXPECT_EQ(w->MainFlag, c.ok ? 1 : 0);
+        EXPECT_EQ(w->BannerFlag, c.ok ? 1 : 0);
+        EXPECT_EQ(w->LastLine, c.lastLine);
+        EXPECT_EQ(hidden(main, -1000), !c.ok);
+        EXPECT_EQ(hidden(banner, -200), !c.ok);
+        w->Timer1Timer();
+        w->Timer2Timer();
+        EXPECT_EQ(banner->navigations.size(), c.ok ? 1 : 0);
+        EXPECT_EQ(main->navigations.size(), c.ok ? 1 : 0);
+    }
+    EXPECT_TRUE(errors.messages.isEmpty());
+}
+
+// With the budget the program runs with: a server that takes two seconds over
+// every answer delivers the list and the first flags, and the window is
+// created without the second flags, which count as failed.
+TEST_F(Promotion, AServerSlowOnEveryRequestCannotHoldTheWindowBack) {
+    server.respond(kList, reply(200, kThreeLines, 2000));
+    server.respond(kFlags, reply(200, "11", 2000));
+    QElapsedTimer clock;
+    clock.start();
+    auto w = open();
+    EXPECT_LT(clock.elapsed(), 5000 + 2000);
+    EXPECT_EQ(server.requests().size(), 3);
+    EXPECT_EQ(w->MainFlag, 0);
+    EXPECT_EQ(w->BannerFlag, 0);
+    EXPECT_EQ(w->LastLine, 2);
+    EXPECT_TRUE(w->Memo1->toPlainText().startsWith("1>20>http://a.example/"));
+    EXPECT_TRUE(hidden(main, -1000));
+    EXPECT_TRUE(hidden(banner, -200));
+}
+
+// Downloading beside the window's building changes nothing the window does:
+// the same requests in the same order, and the same state from them.
+TEST_F(Promotion, DownloadingBesideTheBuildingChangesNothing) {
+    // The second flags request carries the cookie of the first.
+    HttpResponse cookie = reply(200, "10");
+    cookie.headers = {{"Set-Cookie", "visit=7; Path=/"}};
+    const struct {
+        const char* what;
+        HttpResponse list;
+        HttpResponse flags;
+    } cases[] = {
+        {"all arrive, with a cookie", reply(200, kThreeLines), cookie},
+        {"flags of one digit", reply(200, kThreeLines), reply(200, "1")},
+        {"no list", reply(404, "no"), reply(200, "11")},
+        {"broken flags", reply(200, kThreeLines), reply(500, "11")},
+        {"an empty list", reply(200, ""), reply(200, "01")},
+    };
+    struct Outcome {
+        QStringList requests;  // method, path and headers of each
+        qint32 mainFlag, bannerFlag, lastLine;
+        QString memo;
+        QStringList bannerEvents, mainEvents, bannerPages, mainPages;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Outcome outcomes[2];
+        LoopbackHttpServer fresh;
+        fresh.respond(kList, c.list);
+        fresh.respond(kFlags, c.flags);
+        for (const bool inBackground : {true, false}) {
+            const qsizetype before = fresh.requests().size();
+            platform::CurlHttpClient listClient;
+            platform::CurlHttpClient flagsClient;
+            shell::Services services;
+            services.promoServer = fresh.url();
+            services.IdHTTP1 = &listClient;
+            services.IdHTTP2 = &flagsClient;
+            services.webPanes = panes.factory();
+            services.promoInBackground = inBackground;
+            Window w(services);
+            w.Timer1Timer();
+            w.Timer2Timer();
+            auto* b = qobject_cast<FakeWebPane*>(w.EmbeddedWB2);
+            auto* m = qobject_cast<FakeWebPane*>(w.EmbeddedWB1);
+            Outcome& o = outcomes[inBackground ? 0 : 1];
+            for (const auto& r : fresh.requests().mid(before)) {
+                QByteArray seen = r.method + ' ' + r.path;
+                for (auto h = r.headers.begin(); h != r.headers.end(); ++h)
+                    seen += '|' + h.key() + ':' + h.value();
+                o.requests.append(QString::fromLatin1(seen));
+            }
+            o.mainFlag = w.MainFlag;
+            o.bannerFlag = w.BannerFlag;
+            o.lastLine = w.LastLine;
+            o.memo = w.Memo1->toPlainText();
+            o.bannerEvents = b->events;
+            o.mainEvents = m->events;
+            o.bannerPages = b->navigations;
+            o.mainPages = m->navigations;
+        }
+        const Outcome& beside = outcomes[0];
+        const Outcome& inline_ = outcomes[1];
+        EXPECT_EQ(beside.requests, inline_.requests);
+        EXPECT_EQ(beside.mainFlag, inline_.mainFlag);
+        EXPECT_EQ(beside.bannerFlag, inline_.bannerFlag);
+        EXPECT_EQ(beside.lastLine, inline_.lastLine);
+        EXPECT_EQ(beside.memo, inline_.memo);
+        EXPECT_EQ(beside.bannerEvents, inline_.bannerEvents);
+        EXPECT_EQ(beside.mainEvents, inline_.mainEvents);
+        EXPECT_EQ(beside.bannerPages, inline_.bannerPages);
+        EXPECT_EQ(beside.mainPages, inline_.mainPages);
+        EXPECT_FALSE(beside.requests.isEmpty());
+        EXPECT_EQ(beside.requests.join('\n').contains("cookie:visit=7"),
+                  !c.flags.headers.isEmpty());
+    }
+    EXPECT_TRUE(errors.messages.isEmpty());
 }
 
 }  // namespace

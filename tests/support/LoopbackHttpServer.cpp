@@ -33,6 +33,11 @@ void LoopbackHttpServer::respond(const QByteArray& path, int status, const QByte
     respond(path, response);
 }
 
+void LoopbackHttpServer::respondOnce(const QByteArray& path, const HttpResponse& response) {
+    QMutexLocker lock(&mutex_);
+    once_[path].append(response);
+}
+
 QString LoopbackHttpServer::url(const QString& path) const {
     return QStringLiteral("http://127.0.0.1:%1%2").arg(port_).arg(path);
 }
@@ -97,7 +102,10 @@ void LoopbackHttpServer::answer(QTcpSocket* socket, const QByteArray& path) {
     HttpResponse response;
     {
         QMutexLocker lock(&mutex_);
-        response = script_.value(path, HttpResponse{404, "not found", {}, 0, false, true});
+        QList<HttpResponse>& queued = once_[path];
+        response = queued.isEmpty()
+                       ? script_.value(path, HttpResponse{404, "not found", {}, 0, false, true})
+                       : queued.takeFirst();
     }
     if (response.neverAnswer) return;
     auto send = [socket, response] {

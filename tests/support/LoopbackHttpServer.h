@@ -40,6 +40,9 @@ public:
     // Answers every later request for `path` (with its query) with `response`.
     void respond(const QByteArray& path, const HttpResponse& response);
     void respond(const QByteArray& path, int status, const QByteArray& body);
+    // Answers the next request for `path` with `response`, ahead of the
+    // standing answer; several calls queue up in order.
+    void respondOnce(const QByteArray& path, const HttpResponse& response);
 
     quint16 port() const { return port_; }
     // "http://127.0.0.1:PORT" followed by `path`.
@@ -58,6 +61,7 @@ private:
 
     mutable QMutex mutex_;
     QHash<QByteArray, HttpResponse> script_;
+    QHash<QByteArray, QList<HttpResponse>> once_;
     QList<HttpRequest> requests_;
     quint16 port_ = 0;
     std::promise<quint16> listening_;
