@@ -23,7 +23,8 @@ void WebPane::setTop(int top) {
     move(x(), top);
 }
 
-WebEnginePane::WebEnginePane(QWidget* parent) : WebPane(parent) {
+WebEnginePane::WebEnginePane(QWidget* parent, BrowserLauncher* browser)
+    : WebPane(parent), browser_(browser) {
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);
     setPalette(white);
@@ -60,7 +61,7 @@ bool WebEnginePane::ensureView() {
         loadFailed_ = true;
         return false;
     }
-    view_ = create(this);
+    view_ = create(this, browser_);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(view_->widget());
