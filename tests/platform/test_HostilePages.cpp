@@ -8,6 +8,7 @@
 #include <QDesktopServices>
 #include <QDialog>
 #include <QDirIterator>
+#include <QFile>
 #include <QGuiApplication>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -31,6 +32,8 @@ namespace {
 // user's folders point into a folder of our own, to see what gets written.
 QTemporaryDir* home = [] {
     platform::prepareWebEngine();
+    // A camera and a microphone for a page to ask for, which xvfb lacks.
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--use-fake-device-for-media-stream");
     auto* dir = new QTemporaryDir();
     for (const char* name :
          {"HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME", "XDG_DOWNLOAD_DIR"})
@@ -43,6 +46,15 @@ QStringList filesUnder(const QString& path) {
     QDirIterator it(path, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) files.append(it.next());
     return files;
+}
+
+// False for a process that is gone or has ended and awaits its parent.
+bool isRunning(qint64 pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) return false;
+    const QByteArray line = stat.readAll();
+    const qsizetype state = line.lastIndexOf(')') + 2;
+    return state < line.size() && line[state] != 'Z' && line[state] != 'X';
 }
 
 // The X windows on screen: without a window manager, every window the
@@ -197,6 +209,28 @@ const HostilePage kPages[] = {
      Then::Nothing,
      "notifications denied",
      {}},
+    {"CameraAndMicrophone",
+     "<script>navigator.mediaDevices.getUserMedia({audio: true, video: true}).then("
+     "function () { document.title = 'recording'; },"
+     " function (e) { document.title = 'media ' + e.name; });</script>",
+     Then::Nothing,
+     "media NotAllowedError",
+     {}},
+    {"ScreenCaptureAfterAClick",
+     "<script>function onClick() { navigator.mediaDevices.getDisplayMedia({video: true}).then("
+     "function () { document.title = 'capturing'; },"
+     " function (e) { document.title = 'capture ' + e.name; }); }</script>",
+     Then::Click,
+     "capture NotAllowedError",
+     {}},
+    {"ClipboardReadAfterAClick",
+     "<script>function onClick() { var pasted = document.execCommand('paste');"
+     " navigator.clipboard.readText().then("
+     "function (t) { document.title = 'read ' + pasted + ' ' + t; },"
+     " function (e) { document.title = 'read ' + pasted + ' ' + e.name; }); }</script>",
+     Then::Click,
+     "read false NotAllowedError",
+     {}},
     {"FullScreenAfterAClick",
      "<script>function onClick() { document.documentElement.requestFullscreen().then("
      "function () { document.title = 'full screen'; },"
@@ -222,10 +256,12 @@ const HostilePage kPages[] = {
      Then::Nothing,
      "still here",
      {}},
-    {"ScriptNavigatesToMailto",
-     "<script>location.href = 'mailto:someone@example.com';"
-     " setTimeout(function () { document.title = 'still here'; }, 1500);</script>",
-     Then::Nothing,
+    // After a click, when the engine would otherwise hand the address on to
+    // the desktop's mail program.
+    {"ClickSendsThePageToMailto",
+     "<script>function onClick() { location.href = 'mailto:someone@example.com';"
+     " setTimeout(function () { document.title = 'still here'; }, 1500); }</script>",
+     Then::Click,
      "still here",
      {}},
     {"RendererKilled", "<script>document.title = 'up';</script>", Then::KillRenderer, "up", {}},
@@ -279,6 +315,7 @@ TEST_P(HostilePages, ShowNothingWriteNothingAndTheRotationGoesOn) {
         pane->navigate(server.url("/hostile"));  // a tick
         auto* view = pane->findChild<QWebEngineView*>();
         ASSERT_NE(view, nullptr);
+        qint64 hungRenderer = 0;
         if (page.then == Then::Click) {
             ASSERT_TRUE(showsTitle(view, QStringLiteral("loaded")));
             // Input may reach a fresh page a little after it loaded: click
@@ -297,6 +334,7 @@ TEST_P(HostilePages, ShowNothingWriteNothingAndTheRotationGoesOn) {
             ASSERT_EQ(::kill(static_cast<pid_t>(pid), SIGKILL), 0);
             ASSERT_TRUE(ended.wait(30000));
         } else if (page.then == Then::Hang) {
+            hungRenderer = view->page()->renderProcessPid();
             QTest::qWait(5000);
         } else if (QString::fromLatin1(page.markup).contains(u"file.bin")) {
             EXPECT_TRUE(QTest::qWaitFor(
@@ -312,13 +350,17 @@ TEST_P(HostilePages, ShowNothingWriteNothingAndTheRotationGoesOn) {
 
         pane->navigate(server.url("/next"));  // the next tick
         EXPECT_TRUE(showsTitle(view, QStringLiteral("next")));
+        // A renderer left spinning would take a core for the rest of the run.
+        if (hungRenderer > 0) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !isRunning(hungRenderer); }, 30000));
+        }
 
         EXPECT_TRUE(watch.seen.isEmpty()) << watch.seen.join(u'\n').toStdString();
         EXPECT_EQ(watch.mostXWindows, 1);
     }
     QStringList expected;
     for (const QString& path : page.toBrowser) expected.append(server.url(path));
-    EXPECT_EQ(browser.opened, expected);
+    EXPECT_EQ(browser.opened.join(u'\n').toStdString(), expected.join(u'\n').toStdString());
     EXPECT_TRUE(desktop.opened.isEmpty()) << desktop.opened.join(u'\n').toStdString();
     const QStringList written = filesUnder(home->path());
     EXPECT_TRUE(written.isEmpty()) << written.join(u'\n').toStdString();
