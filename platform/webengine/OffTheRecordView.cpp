@@ -9,8 +9,6 @@
 #include <QWebEngineScript>
 #include <QWebEngineView>
 
-#include <signal.h>
-
 #include "platform/WebView.h"
 #include "platform/webengine/GuardedPage.h"
 
@@ -51,10 +49,7 @@ public:
     }
     QWidget* widget() override { return this; }
     void navigate(const QUrl& url) override {
-        if (rendererLost_)
-            replacePage(false);
-        else if (hung())
-            replacePage(true);
+        if (rendererLost_ || hung()) replacePage();
         page_->load(url);
     }
 
@@ -87,14 +82,11 @@ private:
     // The engine cannot move a hung page on: the next address of the same
     // site would go to the same stuck renderer. A fresh page on the same
     // profile starts in a renderer of its own.
-    void replacePage(bool endRenderer) {
+    // (The engine ends a stuck renderer itself once no page is left in it.)
+    void replacePage() {
         webengine::GuardedPage* old = page_;
         QObject::disconnect(old, nullptr, this, nullptr);
-        const qint64 pid = old->renderProcessPid();
         setPage(new webengine::GuardedPage(profile_, browser_, view_));
-        // A renderer stuck in a script never hears that its page is gone:
-        // ended here, it stops taking a core for the rest of the run.
-        if (endRenderer && pid > 0) ::kill(static_cast<pid_t>(pid), SIGKILL);
         delete old;
     }
 

@@ -271,6 +271,12 @@ const HostilePage kPages[] = {
      Then::Hang,
      "hanging",
      {}},
+    // Stuck before it has even finished loading.
+    {"ScriptNeverReturnsWhileLoading",
+     "<script>while (true) {}</script>",
+     Then::Hang,
+     "loaded",
+     {}},
 };
 
 // Waits, with a bound, for the view's page to take `title`.
