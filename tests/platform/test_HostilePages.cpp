@@ -341,7 +341,9 @@ TEST_P(HostilePages, ShowNothingWriteNothingAndTheRotationGoesOn) {
             ASSERT_TRUE(ended.wait(30000));
         } else if (page.then == Then::Hang) {
             hungRenderer = view->page()->renderProcessPid();
-            QTest::qWait(5000);
+            // A tick's time: long enough for the pane to notice that the page
+            // no longer answers, with room to spare on a busy machine.
+            QTest::qWait(6000);
         } else if (QString::fromLatin1(page.markup).contains(u"file.bin")) {
             EXPECT_TRUE(QTest::qWaitFor(
                 [&] {
