@@ -25,7 +25,8 @@ void WebPane::setTop(int top) {
     move(x(), top);
 }
 
-WebEnginePane::WebEnginePane(QWidget* parent) : WebPane(parent) {
+WebEnginePane::WebEnginePane(QWidget* parent, BrowserLauncher* browser)
+    : WebPane(parent), browser_(browser) {
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);
     setPalette(white);
@@ -68,7 +69,7 @@ bool WebEnginePane::ensureView() {
         loadFailed_ = true;
         return false;
     }
-    view_ = create(this);
+    view_ = create(this, browser_);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(view_->widget());

@@ -9,6 +9,7 @@
 
 namespace platform {
 
+class BrowserLauncher;
 class WebView;
 
 class WebPane : public QWidget {
@@ -31,14 +32,18 @@ using WebPaneFactory = std::function<WebPane*(QWidget* parent)>;
 // white widget: the browser engine is loaded only then, from its own module,
 // so a program whose panes never show a page never pays for the engine. Each
 // pane browses off the record: no cookies, cache or history reach the disk.
+// Its pages are untrusted: they get no dialogs, permissions, downloads or
+// windows of their own; a window a user's click asks for opens through
+// `browser` (null: nowhere), which must outlive the pane.
 class WebEnginePane final : public WebPane {
     Q_OBJECT
 public:
-    explicit WebEnginePane(QWidget* parent = nullptr);
+    explicit WebEnginePane(QWidget* parent = nullptr, BrowserLauncher* browser = nullptr);
     void navigate(const QString& url) override;
 
 private:
     bool ensureView();
+    BrowserLauncher* browser_;
     WebView* view_ = nullptr;
     bool loadFailed_ = false;
 };

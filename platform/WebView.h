@@ -8,6 +8,8 @@ class QWidget;
 
 namespace platform {
 
+class BrowserLauncher;
+
 class WebView {
 public:
     virtual ~WebView() = default;
@@ -16,7 +18,9 @@ public:
 };
 
 // The module's one entry point: a view as a child of `parent`, which owns it.
-using CreateWebViewFunction = WebView* (*)(QWidget* parent);
+// A page's new windows open in the user's browser through `browser` (null:
+// they are dropped), which must outlive the view.
+using CreateWebViewFunction = WebView* (*)(QWidget* parent, BrowserLauncher* browser);
 inline constexpr char kCreateWebViewSymbol[] = "omen_create_web_view";
 
 }  // namespace platform

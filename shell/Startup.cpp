@@ -30,8 +30,8 @@ std::unique_ptr<Program> CreateProgram(const QString& promoServer) {
     services.promoServer = promoServer;
     services.IdHTTP1 = &program->IdHTTP1;
     services.IdHTTP2 = &program->IdHTTP2;
-    services.webPanes = [](QWidget* parent) -> platform::WebPane* {
-        return new platform::WebEnginePane(parent);
+    services.webPanes = [browser = services.browser](QWidget* parent) -> platform::WebPane* {
+        return new platform::WebEnginePane(parent, browser);
     };
     program->Frmmain = std::make_unique<Unt_Main::TFrmmain>(services);
     return program;

@@ -1,40 +1,126 @@
 // The web-engine module: loaded by WebEnginePane on its first navigation, so
 // that only a program that shows a page links the engine.
+#include <QAction>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
-#include <QWebEnginePage>
 #include <QWebEngineProfile>
+#include <QWebEngineScript>
 #include <QWebEngineView>
 
 #include "platform/WebView.h"
+#include "platform/webengine/GuardedPage.h"
 
 namespace {
 
+// How often the page is asked whether it still answers, and how long an
+// answer may take before the page counts as hung. A page's script that runs
+// for this long has taken over its renderer; the pane gives up on it.
+constexpr int kProbeIntervalMs = 1000;
+constexpr qint64 kHangMs = 3000;
+
 class OffTheRecordView final : public QWidget, public platform::WebView {
 public:
-    explicit OffTheRecordView(QWidget* parent)
+    OffTheRecordView(QWidget* parent, platform::BrowserLauncher* browser)
         // A profile without a storage name is off the record: the engine
         // keeps cookies, cache and history in memory only.
-        : QWidget(parent), profile_(new QWebEngineProfile()), view_(new QWebEngineView(this)) {
-        view_->setPage(new QWebEnginePage(profile_, view_));
+        : QWidget(parent),
+          browser_(browser),
+          profile_(new QWebEngineProfile()),
+          view_(new QWebEngineView(this)) {
+        webengine::GuardedPage::lockDown(profile_);
+        // Only what stays inside the pane: nothing that opens, saves or inspects.
+        view_->setContextMenuPolicy(Qt::ActionsContextMenu);
+        setPage(new webengine::GuardedPage(profile_, browser_, view_));
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(view_);
+
+        probeTimer_.setInterval(kProbeIntervalMs);
+        QObject::connect(&probeTimer_, &QTimer::timeout, this, [this] { probe(); });
+        probeTimer_.start();
     }
     ~OffTheRecordView() override {
-        // The view takes its page with it, and a page must go before its profile.
+        probeTimer_.stop();
+        // The view goes with the page it shows, and a page must go before its profile.
         delete view_;
         delete profile_;
     }
     QWidget* widget() override { return this; }
-    void navigate(const QUrl& url) override { view_->load(url); }
+    void navigate(const QUrl& url) override {
+        if (rendererLost_ || hung()) replacePage();
+        page_->load(url);
+    }
 
 private:
+    void setPage(webengine::GuardedPage* page) {
+        page_ = page;
+        view_->setPage(page);
+        const std::pair<QWebEnginePage::WebAction, const char*> kept[] = {
+            {QWebEnginePage::Back, "后退"},
+            {QWebEnginePage::Forward, "前进"},
+            {QWebEnginePage::Reload, "刷新"},
+            {QWebEnginePage::Copy, "复制"},
+        };
+        for (auto [action, text] : kept) {
+            QAction* item = page->action(action);
+            item->setText(QString::fromUtf8(text));
+            view_->addAction(item);
+        }
+        rendererLost_ = false;
+        forgetProbe();
+        QObject::connect(
+            page, &QWebEnginePage::renderProcessTerminated, this,
+            [this](QWebEnginePage::RenderProcessTerminationStatus, int) { rendererLost_ = true; });
+        // A new document answers for itself: an earlier question may have
+        // gone to a renderer the page has since left.
+        QObject::connect(page, &QWebEnginePage::loadStarted, this, [this] { forgetProbe(); });
+        QObject::connect(page, &QWebEnginePage::urlChanged, this, [this] { forgetProbe(); });
+    }
+
+    // The engine cannot move a hung page on: the next address of the same
+    // site would go to the same stuck renderer. A fresh page on the same
+    // profile starts in a renderer of its own.
+    // (The engine ends a stuck renderer itself once no page is left in it.)
+    void replacePage() {
+        webengine::GuardedPage* old = page_;
+        QObject::disconnect(old, nullptr, this, nullptr);
+        setPage(new webengine::GuardedPage(profile_, browser_, view_));
+        delete old;
+    }
+
+    void probe() {
+        if (probePending_ || !isVisible()) return;
+        probePending_ = true;
+        probeAge_.start();
+        const quint64 id = ++probeId_;
+        QPointer<OffTheRecordView> self(this);
+        page_->runJavaScript(QStringLiteral("0"), QWebEngineScript::ApplicationWorld,
+                             [self, id](const QVariant&) {
+                                 if (self && self->probeId_ == id) self->probePending_ = false;
+                             });
+    }
+    void forgetProbe() {
+        ++probeId_;
+        probePending_ = false;
+    }
+    bool hung() const { return probePending_ && probeAge_.elapsed() >= kHangMs; }
+
+    platform::BrowserLauncher* browser_;
     QWebEngineProfile* profile_;
     QWebEngineView* view_;
+    webengine::GuardedPage* page_ = nullptr;
+    bool rendererLost_ = false;
+    QTimer probeTimer_;
+    QElapsedTimer probeAge_;
+    quint64 probeId_ = 0;
+    bool probePending_ = false;
 };
 
 }  // namespace
 
-extern "C" Q_DECL_EXPORT platform::WebView* omen_create_web_view(QWidget* parent) {
-    return new OffTheRecordView(parent);
+extern "C" Q_DECL_EXPORT platform::WebView* omen_create_web_view(
+    QWidget* parent, platform::BrowserLauncher* browser) {
+    return new OffTheRecordView(parent, browser);
 }

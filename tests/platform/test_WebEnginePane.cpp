@@ -4,8 +4,11 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
@@ -62,6 +65,44 @@ TEST(WebEnginePane, ShowsALoopbackPageOffTheRecord) {
     }
     const QStringList written = filesUnder(home->path());
     EXPECT_TRUE(written.isEmpty()) << written.join(u'\n').toStdString();
+}
+
+// A page's context menu holds nothing that opens, saves or inspects: only
+// moving about the pane's history and copying.
+TEST(WebEnginePane, ContextMenuOffersOnlyBackForwardReloadAndCopy) {
+    testing_support::LoopbackHttpServer server;
+    server.respond("/page", 200,
+                   "<html><head><title>menu</title></head><body style='height:100vh'>"
+                   "<a href='/elsewhere'><img src='/picture.png' width=400 height=300></a>"
+                   "</body></html>");
+    QWidget host;
+    host.resize(640, 480);
+    auto* pane = new platform::WebEnginePane(&host);
+    pane->setGeometry(2, 2, 612, 410);
+    host.show();
+    pane->navigate(server.url("/page"));
+    auto* view = pane->findChild<QWebEngineView*>();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->title() == u"menu"; }, 60000));
+
+    // The menu runs a loop of its own: read it and close it from a timer.
+    QStringList offered;
+    QTimer reader;
+    reader.setInterval(20);
+    QObject::connect(&reader, &QTimer::timeout, [&] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            for (QAction* action : menu->actions())
+                if (action->isVisible() && !action->isSeparator()) offered.append(action->text());
+            menu->close();
+        }
+    });
+    reader.start();
+    // Over a link and a picture: where a browser offers the most.
+    for (int i = 0; i < 40 && offered.isEmpty(); ++i) {
+        QTest::mouseClick(view->focusProxy(), Qt::RightButton, {}, QPoint(100, 100));
+        QTest::qWait(250);
+    }
+    EXPECT_EQ(offered.join(u' ').toStdString(), "后退 前进 刷新 复制");
 }
 
 }  // namespace
