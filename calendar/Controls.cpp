@@ -7,7 +7,7 @@
 #include <QPointer>
 #include <QWindow>
 
-#include <mutex>
+#include "platform/Accessible.h"
 
 namespace calendar {
 
@@ -129,18 +129,10 @@ int DayGridAccessible::indexOfChild(const QAccessibleInterface* child) const {
     return -1;
 }
 
-QAccessibleInterface* accessibleFactory(const QString& className, QObject* object) {
-    if (className == QLatin1String(DayGrid::staticMetaObject.className()) && object &&
-        object->isWidgetType())
-        return new DayGridAccessible(static_cast<DayGrid*>(object));
-    return nullptr;
-}
-
 }  // namespace
 
 DayGrid::DayGrid(QWidget* parent) : QWidget(parent) {
-    static std::once_flag installed;
-    std::call_once(installed, [] { QAccessible::installFactory(accessibleFactory); });
+    platform::InstallAccessibleInterface<DayGrid, DayGridAccessible>();
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::TabFocus);
 }

@@ -7,8 +7,8 @@
 #include <QStyleOption>
 
 #include <algorithm>
-#include <mutex>
 
+#include "platform/Accessible.h"
 #include "platform/ErrorHandler.h"
 
 namespace calendar {
@@ -59,13 +59,6 @@ private:
     UpDown* upDown() const { return static_cast<UpDown*>(widget()); }
 };
 
-QAccessibleInterface* accessibleFactory(const QString& className, QObject* object) {
-    if (className == QLatin1String(UpDown::staticMetaObject.className()) && object &&
-        object->isWidgetType())
-        return new UpDownAccessible(static_cast<UpDown*>(object));
-    return nullptr;
-}
-
 void reportValue(UpDown* upDown) {
     if (!QAccessible::isActive()) return;
     QAccessibleValueChangeEvent event(upDown, upDown->position());
@@ -75,8 +68,7 @@ void reportValue(UpDown* upDown) {
 }  // namespace
 
 UpDown::UpDown(QWidget* parent) : QWidget(parent) {
-    static std::once_flag installed;
-    std::call_once(installed, [] { QAccessible::installFactory(accessibleFactory); });
+    platform::InstallAccessibleInterface<UpDown, UpDownAccessible>();
     // By Tab only: a click on an arrow leaves the focus where it was.
     setFocusPolicy(Qt::TabFocus);
     repeat_.setInterval(kFirstRepeatMs);

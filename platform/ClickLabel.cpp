@@ -5,7 +5,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include <mutex>
+#include "platform/Accessible.h"
 
 namespace platform {
 namespace {
@@ -58,18 +58,10 @@ private:
     ClickLabel* label() const { return static_cast<ClickLabel*>(widget()); }
 };
 
-QAccessibleInterface* accessibleFactory(const QString& className, QObject* object) {
-    if (className == QLatin1String(ClickLabel::staticMetaObject.className()) && object &&
-        object->isWidgetType())
-        return new ClickLabelAccessible(static_cast<ClickLabel*>(object));
-    return nullptr;
-}
-
 }  // namespace
 
 ClickLabel::ClickLabel(QWidget* parent) : QLabel(parent) {
-    static std::once_flag installed;
-    std::call_once(installed, [] { QAccessible::installFactory(accessibleFactory); });
+    platform::InstallAccessibleInterface<ClickLabel, ClickLabelAccessible>();
     setCursor(Qt::PointingHandCursor);
 }
 

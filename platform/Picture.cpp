@@ -1,8 +1,8 @@
 #include "platform/Picture.h"
 
 #include <QAccessibleWidget>
-#include <QEvent>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>
@@ -12,7 +12,7 @@
 
 #include <chrono>
 
-#include <mutex>
+#include "platform/Accessible.h"
 
 namespace platform {
 namespace {
@@ -57,13 +57,6 @@ private:
     bool isLink() const { return !picture()->linkAddress().isEmpty(); }
 };
 
-QAccessibleInterface* accessibleFactory(const QString& className, QObject* object) {
-    if (className == QLatin1String(Picture::staticMetaObject.className()) && object &&
-        object->isWidgetType())
-        return new PictureAccessible(static_cast<Picture*>(object));
-    return nullptr;
-}
-
 // One thread draws every vector picture, one after another: on a machine of
 // few cores more of them would only take turns with the thread that builds
 // the window. It is done and gone before the application object takes Qt
@@ -85,8 +78,7 @@ QThreadPool* renderer() {
 }  // namespace
 
 Picture::Picture(QWidget* parent) : QWidget(parent) {
-    static std::once_flag installed;
-    std::call_once(installed, [] { QAccessible::installFactory(accessibleFactory); });
+    platform::InstallAccessibleInterface<Picture, PictureAccessible>();
 }
 
 Picture::~Picture() = default;
