@@ -73,6 +73,8 @@ QPoint KeptInside(const QRect& frame, const QRect& available) {
     return at;
 }
 
+namespace {
+
 void keepInside(QWidget* window) {
     const QRect available = availableArea(window);
     if (available.isEmpty()) return;
@@ -98,6 +100,8 @@ protected:
         return false;
     }
 };
+
+}  // namespace
 
 void KeepOnScreen(QWidget* window) {
     if (!window) return;
