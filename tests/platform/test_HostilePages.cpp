@@ -7,7 +7,6 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDialog>
-#include <QDirIterator>
 #include <QFile>
 #include <QGuiApplication>
 #include <QSignalSpy>
@@ -25,6 +24,7 @@
 #include "platform/WebPane.h"
 #include "tests/support/Fakes.h"
 #include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/ScratchHome.h"
 
 namespace {
 
@@ -34,19 +34,8 @@ QTemporaryDir* home = [] {
     platform::prepareWebEngine();
     // A camera and a microphone for a page to ask for, which xvfb lacks.
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--use-fake-device-for-media-stream");
-    auto* dir = new QTemporaryDir();
-    for (const char* name :
-         {"HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME", "XDG_DOWNLOAD_DIR"})
-        qputenv(name, dir->filePath(QString::fromLatin1(name)).toUtf8());
-    return dir;
+    return testing_support::PointUserFoldersAtScratch();
 }();
-
-QStringList filesUnder(const QString& path) {
-    QStringList files;
-    QDirIterator it(path, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) files.append(it.next());
-    return files;
-}
 
 // False for a process that is gone or has ended and awaits its parent.
 bool isRunning(qint64 pid) {
@@ -370,7 +359,7 @@ TEST_P(HostilePages, ShowNothingWriteNothingAndTheRotationGoesOn) {
     for (const QString& path : page.toBrowser) expected.append(server.url(path));
     EXPECT_EQ(browser.opened.join(u'\n').toStdString(), expected.join(u'\n').toStdString());
     EXPECT_TRUE(desktop.opened.isEmpty()) << desktop.opened.join(u'\n').toStdString();
-    const QStringList written = filesUnder(home->path());
+    const QStringList written = testing_support::FilesUnder(home->path());
     EXPECT_TRUE(written.isEmpty()) << written.join(u'\n').toStdString();
 }
 

@@ -2,8 +2,6 @@
 // server loads into it, and the engine writes nothing to the user's folders.
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QDirIterator>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -15,6 +13,7 @@
 
 #include "platform/WebPane.h"
 #include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/ScratchHome.h"
 
 namespace {
 
@@ -22,18 +21,8 @@ namespace {
 // user's folders point into a folder of our own, to see what gets written.
 QTemporaryDir* home = [] {
     platform::prepareWebEngine();
-    auto* dir = new QTemporaryDir();
-    for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME"})
-        qputenv(name, dir->filePath(QString::fromLatin1(name)).toUtf8());
-    return dir;
+    return testing_support::PointUserFoldersAtScratch();
 }();
-
-QStringList filesUnder(const QString& path) {
-    QStringList files;
-    QDirIterator it(path, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) files.append(it.next());
-    return files;
-}
 
 TEST(WebEnginePane, ShowsALoopbackPageOffTheRecord) {
     testing_support::LoopbackHttpServer server;
@@ -63,7 +52,7 @@ TEST(WebEnginePane, ShowsALoopbackPageOffTheRecord) {
         EXPECT_FALSE(view->isVisible());
         EXPECT_EQ(pane->geometry(), QRect(2, -1000, 612, 410));
     }
-    const QStringList written = filesUnder(home->path());
+    const QStringList written = testing_support::FilesUnder(home->path());
     EXPECT_TRUE(written.isEmpty()) << written.join(u'\n').toStdString();
 }
 
