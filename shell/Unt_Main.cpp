@@ -28,37 +28,6 @@ public:
     std::unique_ptr<platform::RegistryKey> openKey(const QString&) override { return nullptr; }
 };
 
-// Tab runs through the twelve buttons (the form's own order) and then down
-// the link column; Enter or Space on a link opens it as a click does. For a
-// screen reader the links say where they lead, the banner is the link it
-// advertises, and the other pictures are decoration.
-void prepareKeyboardAndReaders(Ui::TFrmmain& ui) {
-    const struct {
-        platform::ClickLabel* label;
-        const char* address;
-    } links[] = {
-        {ui.Label2, Addresses::TargetA},  {ui.Label3, Addresses::TargetB},
-        {ui.Label4, Addresses::TargetC},  {ui.Label1, Addresses::TargetD},
-        {ui.Label5, Addresses::TargetB},  {ui.Label6, Addresses::TargetB},
-        {ui.Label7, Addresses::TargetB},  {ui.Label8, Addresses::TargetB},
-        {ui.Label9, Addresses::TargetB},  {ui.Label10, Addresses::TargetB},
-        {ui.Label12, Addresses::TargetB}, {ui.Label13, Addresses::TargetB},
-        {ui.Label14, Addresses::TargetB}, {ui.Label11, Addresses::TargetE},
-        {ui.Label15, Addresses::TargetF}, {ui.Label16, Addresses::TargetG},
-        {ui.Label17, Addresses::TargetH},
-    };
-    QWidget* previous = ui.RzButton12;
-    for (const auto& link : links) {
-        link.label->setKind(platform::ClickLabel::Kind::Link);
-        link.label->setAddress(QString::fromUtf8(link.address));
-        QWidget::setTabOrder(previous, link.label);
-        previous = link.label;
-    }
-    // The banner advertises the product that Label3 names.
-    ui.Image1->setAccessibleName(ui.Label3->text());
-    ui.Image1->setLinkAddress(QString::fromUtf8(Addresses::TargetB));
-}
-
 }  // namespace
 
 TFrmmain::TFrmmain(const shell::Services& services, QWidget* parent)
@@ -73,7 +42,6 @@ TFrmmain::TFrmmain(const shell::Services& services, QWidget* parent)
     ui->setupUi(this);
     styleControls();
     connectHandlers();
-    prepareKeyboardAndReaders(*ui);
     buildPromotion(this, ui->RzPanel1, ui->RzPanel4, services_);
     // An error here is reported and the window is created all the same.
     platform::guarded([this] { FormCreate(); });
@@ -175,26 +143,47 @@ void TFrmmain::connectHandlers() {
                 Guard([this, handler = b.handler] { (this->*handler)(); }));
     }
 
+    // The link column top to bottom. Tab runs through the twelve buttons (the
+    // form's own order) and then down the column; Enter or Space on a link
+    // opens it as a click does, and a screen reader hears where it leads.
     using platform::ClickLabel;
     const struct {
         ClickLabel* label;
         void (TFrmmain::*handler)();
+        const char* address;  // where the handler leads
     } links[] = {
-        {ui->Label2, &TFrmmain::Label2Click},   {ui->Label3, &TFrmmain::Label3Click},
-        {ui->Label4, &TFrmmain::Label4Click},   {ui->Label1, &TFrmmain::Label1Click},
-        {ui->Label5, &TFrmmain::Label3Click},   {ui->Label6, &TFrmmain::Label3Click},
-        {ui->Label7, &TFrmmain::Label3Click},   {ui->Label8, &TFrmmain::Label3Click},
-        {ui->Label9, &TFrmmain::Label3Click},   {ui->Label10, &TFrmmain::Label3Click},
-        {ui->Label12, &TFrmmain::Label3Click},  {ui->Label13, &TFrmmain::Label3Click},
-        {ui->Label14, &TFrmmain::Label3Click},  {ui->Label11, &TFrmmain::Label11Click},
-        {ui->Label15, &TFrmmain::Label15Click}, {ui->Label16, &TFrmmain::Label16Click},
-        {ui->Label17, &TFrmmain::Label17Click},
+        {ui->Label2, &TFrmmain::Label2Click, Addresses::TargetA},
+        {ui->Label3, &TFrmmain::Label3Click, Addresses::TargetB},
+        {ui->Label4, &TFrmmain::Label4Click, Addresses::TargetC},
+        {ui->Label1, &TFrmmain::Label1Click, Addresses::TargetD},
+        {ui->Label5, &TFrmmain::Label3Click, Addresses::TargetB},
+        {ui->Label6, &TFrmmain::Label3Click, Addresses::TargetB},
+        {ui->Label7, &TFrmmain::Label3Click, Addresses::TargetB},
+        {ui->Label8, &TFrmmain::Label3Click, Addresses::TargetB},
+        {ui->Label9, &TFrmmain::Label3Click, Addresses::TargetB},
+        {ui->Label10, &TFrmmain::Label3Click, Addresses::TargetB},
+        {ui->Label12, &TFrmmain::Label3Click, Addresses::TargetB},
+        {ui->Label13, &TFrmmain::Label3Click, Addresses::TargetB},
+        {ui->Label14, &TFrmmain::Label3Click, Addresses::TargetB},
+        {ui->Label11, &TFrmmain::Label11Click, Addresses::TargetE},
+        {ui->Label15, &TFrmmain::Label15Click, Addresses::TargetF},
+        {ui->Label16, &TFrmmain::Label16Click, Addresses::TargetG},
+        {ui->Label17, &TFrmmain::Label17Click, Addresses::TargetH},
     };
+    QWidget* previous = ui->RzButton12;
     for (const auto& l : links) {
         connect(l.label, &ClickLabel::clicked, this,
                 Guard([this, handler = l.handler] { (this->*handler)(); }));
+        l.label->setKind(ClickLabel::Kind::Link);
+        l.label->setAddress(QString::fromUtf8(l.address));
+        QWidget::setTabOrder(previous, l.label);
+        previous = l.label;
     }
+    // The banner advertises the product that Label3 names, and leads there;
+    // the other pictures are decoration.
     connect(ui->Image1, &platform::Picture::clicked, this, Guard([this] { Label3Click(); }));
+    ui->Image1->setAccessibleName(ui->Label3->text());
+    ui->Image1->setLinkAddress(QString::fromUtf8(Addresses::TargetB));
 }
 
 void TFrmmain::showEvent(QShowEvent* event) {
