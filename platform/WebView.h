@@ -10,6 +10,13 @@ namespace platform {
 
 class BrowserLauncher;
 
+// What a pane may show or go to: an http or https address with a host. The
+// program picks the list's pages by it, the module every later navigation.
+inline bool IsWebPageAddress(const QUrl& url) {
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && !url.host().isEmpty() && (scheme == u"http" || scheme == u"https");
+}
+
 class WebView {
 public:
     virtual ~WebView() = default;

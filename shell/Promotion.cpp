@@ -12,6 +12,7 @@
 #include "platform/ErrorHandler.h"
 #include "platform/Gb18030.h"
 #include "platform/Text.h"
+#include "platform/WebView.h"
 
 namespace shell {
 namespace {
@@ -215,11 +216,7 @@ int PromotionPanes::intervalOf(const QString& seconds) {
 QString PromotionPanes::webAddressOf(const QString& address) {
     const QString page =
         startsWithHostName(address) ? QStringLiteral("http://") + address : address;
-    const QUrl url(page);
-    const QString scheme = url.scheme().toLower();
-    if (url.isValid() && (scheme == u"http" || scheme == u"https") && !url.host().isEmpty())
-        return page;
-    return {};
+    return platform::IsWebPageAddress(QUrl(page)) ? page : QString();
 }
 
 void PromotionPanes::tick(const Pane& pane) {

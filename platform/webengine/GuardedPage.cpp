@@ -12,6 +12,7 @@
 #include <QWebEngineSettings>
 
 #include "platform/BrowserLauncher.h"
+#include "platform/WebView.h"
 
 namespace webengine {
 namespace {
@@ -29,7 +30,7 @@ QString leavePageQuestion() {
 // the engine's own pages.
 bool isSubframeAddress(const QUrl& url) {
     const QString scheme = url.scheme().toLower();
-    return GuardedPage::isWebAddress(url) || scheme == u"about" || scheme == u"data" ||
+    return platform::IsWebPageAddress(url) || scheme == u"about" || scheme == u"data" ||
            scheme == u"blob";
 }
 
@@ -45,7 +46,7 @@ GuardedPage::GuardedPage(QWebEngineProfile* profile, platform::BrowserLauncher* 
     connect(this, &QWebEnginePage::newWindowRequested, this,
             [this](QWebEngineNewWindowRequest& request) {
                 const QUrl url = request.requestedUrl();
-                if (browser_ && request.isUserInitiated() && isWebAddress(url))
+                if (browser_ && request.isUserInitiated() && platform::IsWebPageAddress(url))
                     browser_->open(url.toString(QUrl::FullyEncoded));
             });
     connect(this, &QWebEnginePage::featurePermissionRequested, this,
@@ -101,11 +102,6 @@ void GuardedPage::lockDown(QWebEngineProfile* profile) {
                      [](QWebEngineDownloadRequest* download) { download->cancel(); });
 }
 
-bool GuardedPage::isWebAddress(const QUrl& url) {
-    const QString scheme = url.scheme().toLower();
-    return url.isValid() && !url.host().isEmpty() && (scheme == u"http" || scheme == u"https");
-}
-
 QWebEnginePage* GuardedPage::createWindow(WebWindowType) {
     return nullptr;
 }
@@ -134,7 +130,7 @@ void GuardedPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const 
 }
 
 bool GuardedPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) {
-    return isMainFrame ? isWebAddress(url) : isSubframeAddress(url);
+    return isMainFrame ? platform::IsWebPageAddress(url) : isSubframeAddress(url);
 }
 
 }  // namespace webengine

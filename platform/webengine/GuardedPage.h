@@ -21,9 +21,6 @@ public:
     // The settings every page of an untrusted profile gets.
     static void lockDown(QWebEngineProfile* profile);
 
-    // True for the web addresses a pane may show or hand to the browser.
-    static bool isWebAddress(const QUrl& url);
-
 protected:
     QWebEnginePage* createWindow(WebWindowType type) override;
     QStringList chooseFiles(FileSelectionMode mode, const QStringList& oldFiles,
