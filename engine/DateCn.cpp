@@ -6,6 +6,7 @@
 #include <ctime>
 #include <stdexcept>
 
+#include "engine/Civil.h"
 #include "engine/DateCnTables.h"
 
 namespace DateCn {
@@ -23,11 +24,9 @@ constexpr DayNumber kMaxDay = 2958465;      // 9999-12-31
 constexpr DayNumber kFirstLunarDay = 367;   // 1901-01-01
 constexpr DayNumber kLastLunarDay = 55153;  // 2050-12-31
 
-struct Ymd {
-    int year;
-    int month;
-    int day;
-};
+using civil::CivilFromDays;
+using civil::DaysFromCivil;
+using civil::Ymd;
 
 constexpr bool IsLeap(int y) {
     return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
@@ -35,29 +34,6 @@ constexpr bool IsLeap(int y) {
 
 constexpr int MonthLength(int y, int m) {
     return GregorianMonthDays[IsLeap(y) ? 1 : 0][m - 1];
-}
-
-// Howard Hinnant's civil calendar conversions, shifted to the 1899-12-30 epoch.
-// Valid for every day of the years 1 to 9999, which is all DayOf() ever yields.
-constexpr DayNumber DaysFromCivil(int y, int m, int d) {
-    y -= m <= 2;
-    const int era = (y >= 0 ? y : y - 399) / 400;
-    const int yoe = y - era * 400;
-    const int doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
-    const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468 + 25569;
-}
-
-constexpr Ymd CivilFromDays(DayNumber dn) {
-    const int z = dn - 25569 + 719468;  // days since 0000-03-01, never negative here
-    const int era = z / 146097;
-    const int doe = z - era * 146097;
-    const int yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const int doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const int mp = (5 * doy + 2) / 153;
-    const int d = doy - (153 * mp + 2) / 5 + 1;
-    const int m = mp < 10 ? mp + 3 : mp - 9;
-    return {yoe + era * 400 + (m <= 2), m, d};
 }
 
 static_assert(DaysFromCivil(1, 1, 1) == kMinDay && kMinDay == MinDateTime);

@@ -1,0 +1,118 @@
+// The Chinese calendar of every day from 1600-01-01 to 2400-12-31, by the
+// national rules: Beijing time, the day holding the new moon begins a month,
+// the month holding the winter solstice (冬至) is the eleventh, in a span of
+// 13 months from one eleventh month to the next the first month without a
+// principal term (中气) is the leap month, and the year begins with the second
+// month after the eleventh.
+//
+// Inside 1901-2050 the lunar dates come from the engine's tables and equal
+// LunarCodeOf's; so do the term days, but for the few that the override table
+// moves to the day the Hong Kong Observatory chose. Around those years
+// everything comes from the astronomy. Like the rest of the engine: pure
+// functions, no heap, no throw, texts in constant storage.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "engine/DateCn.h"
+
+namespace DateCn {
+
+// The Gregorian years whose every day the calendar covers.
+inline constexpr int CalendarFirstYear = 1600;
+inline constexpr int CalendarLastYear = 2400;
+
+// Whole days since 1899-12-30: the whole part of a TDateTime (negative before).
+using DayNumber = std::int32_t;
+
+// The day number of a Gregorian date, and back; valid for the years 1 to 9999.
+DayNumber DayNumberOf(int year, int month, int day);
+void CivilOf(DayNumber day, int& year, int& month, int& dayOfMonth);
+
+// True when `date` lies in 1600-01-01 .. 2400-12-31.
+bool InCalendarRange(TDateTime date);
+
+// What the calendar can say of a day's month start or term: the instant it
+// rests on lies nearer midnight than the model's uncertainty for that year,
+// or the day was set by an override (the observatory chose the other day).
+// Bit flags.
+enum DayDoubt : std::uint8_t {
+    DoubtNone = 0,
+    DoubtMonthStart = 1,  // the month could begin a day earlier or later
+    DoubtSolarTerm = 2,   // the term could fall on the day before or after
+};
+
+// One day of the Chinese calendar.
+struct ChineseDay {
+    LunarCode code = 0;          // as LunarCodeOf: month * 100 + day, negated in a leap month; 0 outside the range
+    std::int16_t lunarYear = 0;  // the Gregorian year in which this day's lunar year began (its 正月初一)
+    std::int8_t monthLength = 0; // 29 or 30
+    std::uint8_t solarTerm = 0;  // 1..24 numbered as SolarTermIndex, 0 on a day without a term
+    std::uint8_t doubt = DoubtNone;  // DayDoubt flags
+};
+
+// The calendar of one day; code 0 and everything empty outside the range.
+ChineseDay ChineseDayOf(TDateTime date);
+
+// Names for a day of the calendar, "" where they do not apply: the same texts
+// as LunarMonthName, LunarDayName, LunarFestivalOf, SolarTermOf and
+// YearAnimalOf give inside 1901-2050, for the whole range.
+std::string_view MonthNameOf(const ChineseDay& day);  // "正月" .. "腊月", "闰四"
+std::string_view DayNameOf(const ChineseDay& day);    // "初一" .. "三十"
+std::string_view SolarTermNameOf(const ChineseDay& day);
+std::string_view FestivalOf(TDateTime date);     // looks at the next day for 除夕
+std::string_view LunarYearAnimalOf(TDateTime date);  // "卯兔": the branch and animal of the lunar year
+
+// Term names by number, 1 (小寒) to 24 (冬至); "" for any other number.
+std::string_view SolarTermName(int term);
+
+// ---- Months of a lunar year -------------------------------------------------
+
+struct LunarMonth {
+    DayNumber firstDay = 0;   // the day of its 初一
+    std::int8_t number = 0;   // 1..12
+    bool leap = false;
+    std::int8_t length = 0;   // 29 or 30
+};
+
+// The lunar year that begins on 正月初一 in Gregorian year `year`: its 12 or
+// 13 months in order (monthCount 0 for a year the calendar does not cover:
+// 1599 through 2400, 1599's year being the one in progress on 1600-01-01).
+struct LunarYear {
+    int year = 0;
+    int monthCount = 0;
+    LunarMonth months[13];
+};
+LunarYear LunarYearOf(int year);
+
+// The day of lunar year `year`'s month `month` (leap or not), day `day`; 0 and
+// false when that month or day does not exist that year.
+bool DayOfLunarDate(int year, int month, bool leap, int day, DayNumber& result);
+
+// ---- Instants ------------------------------------------------------------
+
+// An instant as a Julian date in Universal Time (UT1), a plain real count.
+using JulianDayUT = double;
+
+// Beijing time (UTC+8) is how the calendar counts days.
+inline constexpr double BeijingOffsetDays = 8.0 / 24.0;
+
+// The day in Beijing time on which an instant falls.
+DayNumber BeijingDayOf(JulianDayUT instant);
+
+// The instant of term `term` (1 = 小寒 .. 24 = 冬至) of Gregorian year `year`,
+// 1600 to 2400; NaN for anything else.
+JulianDayUT SolarTermInstant(int year, int term);
+
+// The day the calendar puts term `term` of `year` on (overrides applied);
+// 0 for anything outside the range. Inside 1901-2050 it is the day that
+// SolarTermIndex gives, except where the override table says otherwise.
+DayNumber SolarTermDay(int year, int term);
+
+// The new moons (朔) whose instants fall in Gregorian year `year` (Beijing
+// time), 1600 to 2400: writes up to `capacity` instants in order and returns
+// how many there are (12 or 13); 0 outside the range.
+int NewMoonsOf(int year, JulianDayUT* out, int capacity);
+
+}  // namespace DateCn
