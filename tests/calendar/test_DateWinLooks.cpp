@@ -17,6 +17,7 @@
 #include "calendar/DateWin.h"
 #include "engine/DateCn.h"
 #include "platform/Clock.h"
+#include "tests/support/Pixels.h"
 
 namespace {
 
@@ -117,11 +118,6 @@ TEST_F(CalendarLooks, TextsFitTheirDesignBoxes) {
     }
 }
 
-int Distance(const QColor& a, const QColor& b) {
-    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
-           std::abs(a.blue() - b.blue());
-}
-
 // Smoothed one-pixel strokes of a 12-pixel face come out at half their
 // colour; a reader sees such text as faint and washed out.
 TEST_F(CalendarLooks, SmallLunarTextReachesItsColour) {
@@ -142,7 +138,8 @@ TEST_F(CalendarLooks, SmallLunarTextReachesItsColour) {
             int best = 3 * 255;
             for (int y = box.top(); y <= box.bottom(); ++y)
                 for (int x = box.left(); x <= box.right(); ++x)
-                    best = std::min(best, Distance(image.pixelColor(x, y), wanted));
+                    best = std::min(
+                        best, testing_support::ColourDistance(image.pixelColor(x, y), wanted));
             auto [it, inserted] = farthest.emplace(wanted.rgb(), best);
             if (!inserted) it->second = std::max(it->second, best);
         }

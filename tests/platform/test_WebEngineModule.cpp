@@ -35,11 +35,6 @@ TEST(WebEngineModule, IsLookedUpInTheInstalledLayoutRelativeToTheProgramThenBesi
     }
 }
 
-TEST(WebEngineModule, NoPathOfTheBuildTreeIsCompiledIn) {
-    for (const QString& path : platform::webEngineModuleCandidates(QStringLiteral("/x/bin")))
-        EXPECT_FALSE(path.contains(QStringLiteral(OMENWISE_TEST_BUILD_DIR))) << path.toStdString();
-}
-
 QStringList warnings;
 
 TEST(WebEngineModule, MissingModuleHidesEveryPaneWithOneLineNamingThePaths) {

@@ -15,27 +15,14 @@
 #include "shell/EndMsg.h"
 #include "shell/Uabout.h"
 #include "shell/Unt_servers.h"
+#include "tests/shell/Links.h"
 #include "tests/shell/ShellFixture.h"
 
 using shell_testing::MainWindowTest;
 
 namespace {
 
-// The link column top to bottom, with where each link leads.
-const struct {
-    const char* name;
-    const char* address;
-} kLinks[] = {
-    {"Label2", Addresses::TargetA},  {"Label3", Addresses::TargetB},
-    {"Label4", Addresses::TargetC},  {"Label1", Addresses::TargetD},
-    {"Label5", Addresses::TargetB},  {"Label6", Addresses::TargetB},
-    {"Label7", Addresses::TargetB},  {"Label8", Addresses::TargetB},
-    {"Label9", Addresses::TargetB},  {"Label10", Addresses::TargetB},
-    {"Label12", Addresses::TargetB}, {"Label13", Addresses::TargetB},
-    {"Label14", Addresses::TargetB}, {"Label11", Addresses::TargetE},
-    {"Label15", Addresses::TargetF}, {"Label16", Addresses::TargetG},
-    {"Label17", Addresses::TargetH},
-};
+using shell_testing::kLinks;
 
 QAccessibleInterface* Accessible(QObject* object) {
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(object);

@@ -22,6 +22,7 @@
 #include "shell/Unt_Main.h"
 #include "shell/Unt_servers.h"
 #include "tests/support/Fakes.h"
+#include "tests/support/Pixels.h"
 
 namespace {
 
@@ -126,9 +127,7 @@ TEST(AboutLink, IsUnderlinedInsideItsBoxAndNotCut) {
         int inked = 0;
         for (int x = 0; x < image.width(); ++x) {
             const QColor c = image.pixelColor(x, y);
-            inked += std::abs(c.red() - ink.red()) + std::abs(c.green() - ink.green()) +
-                         std::abs(c.blue() - ink.blue()) <
-                     96;
+            inked += testing_support::ColourDistance(c, ink) < 96;
         }
         if (inked >= textWidth * 9 / 10) ++underlineRows;
     }

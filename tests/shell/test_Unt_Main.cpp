@@ -9,10 +9,13 @@
 #include <QUrl>
 
 #include <stdexcept>
+#include <vector>
 
 #include "shell/Addresses.h"
+#include "tests/shell/Links.h"
 #include "tests/shell/ModalDriver.h"
 #include "tests/shell/ShellFixture.h"
+#include "tests/support/Pixels.h"
 
 using shell_testing::FlushDeletes;
 using shell_testing::MainWindowTest;
@@ -89,28 +92,21 @@ TEST_F(MainWindowTest, TwoClicksMakeTwoWindowsAndClosingOneLeavesTheRest) {
 }
 
 TEST_F(MainWindowTest, LinksAndTheBannerOpenTheirAddresses) {
-    const struct {
+    struct Control {
         const char* control;
         const char* address;
-    } links[] = {
-        {"Label2", Addresses::TargetA},     {"Label3", Addresses::TargetB},
-        {"Label4", Addresses::TargetC},     {"Label1", Addresses::TargetD},
-        {"Label5", Addresses::TargetB},     {"Label6", Addresses::TargetB},
-        {"Label7", Addresses::TargetB},     {"Label8", Addresses::TargetB},
-        {"Label9", Addresses::TargetB},     {"Label10", Addresses::TargetB},
-        {"Label12", Addresses::TargetB},    {"Label13", Addresses::TargetB},
-        {"Label14", Addresses::TargetB},    {"Image1", Addresses::TargetB},
-        {"Label11", Addresses::TargetE},    {"Label15", Addresses::TargetF},
-        {"Label16", Addresses::TargetG},    {"Label17", Addresses::TargetH},
-        {"RzButton8", Addresses::HomePage},
     };
-    for (const auto& link : links) {
-        SCOPED_TRACE(link.control);
+    std::vector<Control> controls;
+    for (const auto& link : shell_testing::kLinks) controls.push_back({link.name, link.address});
+    controls.push_back({"Image1", Addresses::TargetB});
+    controls.push_back({"RzButton8", Addresses::HomePage});
+    for (const auto& c : controls) {
+        SCOPED_TRACE(c.control);
         browser.opened.clear();
-        QWidget* control = Child(link.control);
+        QWidget* control = Child(c.control);
         ASSERT_NE(control, nullptr);
         QTest::mouseClick(control, Qt::LeftButton);
-        EXPECT_EQ(browser.opened, QStringList{QString::fromUtf8(link.address)});
+        EXPECT_EQ(browser.opened, QStringList{QString::fromUtf8(c.address)});
     }
     // Eight different targets and the home page, all of them the maker's own
     // or its partners', never a real site.
@@ -216,17 +212,9 @@ TEST_F(MainWindowTest, KeyControlsSitWhereTheLayoutPutsThem) {
 
     // Link labels: left 13, 14 high, as wide as their captions, and inside the
     // column's picture so no caption is cut.
-    const struct {
-        const char* label;
-        int top;
-    } links[] = {{"Label2", 12},   {"Label3", 34},   {"Label4", 58},   {"Label1", 82},
-                 {"Label5", 106},  {"Label6", 130},  {"Label7", 154},  {"Label8", 178},
-                 {"Label9", 202},  {"Label10", 226}, {"Label12", 249}, {"Label13", 273},
-                 {"Label14", 297}, {"Label11", 321}, {"Label15", 345}, {"Label16", 369},
-                 {"Label17", 393}};
-    for (const auto& l : links) {
-        SCOPED_TRACE(l.label);
-        auto* label = Child<QLabel>(l.label);
+    for (const auto& l : shell_testing::kLinks) {
+        SCOPED_TRACE(l.name);
+        auto* label = Child<QLabel>(l.name);
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(label->pos(), QPoint(13, l.top));
         EXPECT_EQ(label->height(), 14);
@@ -276,9 +264,7 @@ TEST_F(MainWindowTest, TheLastLinkKeepsClearOfTheColumnsFrame) {
     for (int y = int((last.bottom() + 1) * scale); y < int((last.bottom() + 2) * scale); ++y)
         for (int x = int(last.left() * scale); x < int((last.right() + 1) * scale); ++x) {
             const QColor c = image.pixelColor(x, y);
-            framed += std::abs(c.red() - field.red()) + std::abs(c.green() - field.green()) +
-                          std::abs(c.blue() - field.blue()) >
-                      24;
+            framed += testing_support::ColourDistance(c, field) > 24;
         }
     EXPECT_EQ(framed, 0);
 }
