@@ -8,6 +8,11 @@
 #include <stdexcept>
 #include <string>
 
+// The options the client sets came with libcurl 7.87.0 (CURLOPT_QUICK_EXIT;
+// CURLOPT_PROTOCOLS_STR with 7.85.0); the package's Depends names the same
+// version (CMakeLists.txt).
+static_assert(CURL_AT_LEAST_VERSION(7, 87, 0), "libcurl headers older than 7.87.0");
+
 namespace platform {
 namespace {
 
@@ -39,11 +44,13 @@ bool lookUp(void* library, const char* name, F& function) {
 LoadedCurl loadCurl() {
     LoadedCurl loaded;
     // Kept loaded for the rest of the process: its resolver threads may
-    // outlive a request that timed out. Lazy binding, as for a linked
-    // library: the loader holds a lock that thread creation needs while it
-    // relocates, and binding every function of the tree up front would make
-    // the window's own threads wait longer for it.
-    void* library = dlopen("libcurl.so.4", RTLD_LAZY | RTLD_LOCAL);
+    // outlive a request that timed out. Bound at once: a library, or one of
+    // the many it pulls in, that lacks a function another one calls is
+    // refused here, and every download then fails as without libcurl;
+    // bound lazily, the process would end at the first call of the missing
+    // function, in the middle of a request. (Debian links libcurl itself
+    // with immediate binding; this extends it to the rest of its tree.)
+    void* library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
     if (!library) {
         const char* why = dlerror();
         loaded.error = std::string("libcurl could not be loaded: ") + (why ? why : "unknown");
@@ -120,52 +127,68 @@ CurlHttpClient::~CurlHttpClient() {
     if (session_->headers) curl().slist_free_all(session_->headers);
 }
 
-// The session is set up by its first request, on whatever thread makes it.
+namespace {
+
+// Sets one option of a handle. Every option counts: a libcurl that refuses
+// one (an older one that does not know it, say) is not used at all, rather
+// than for requests less guarded than this client means them to be.
+template <class Value>
+void setOption(const Curl& c, CURL* handle, CURLoption option, const char* name, Value value) {
+    const CURLcode rc = c.easy_setopt(handle, option, value);
+    if (rc != CURLE_OK)
+        throw std::runtime_error(std::string("HTTP: libcurl refused ") + name + ": " +
+                                 c.easy_strerror(rc));
+}
+#define OMEN_SET(handle, option, value) setOption(c, handle, option, #option, value)
+
+}  // namespace
+
+// The session is set up by its first request, on whatever thread makes it;
+// it is kept only once every option has taken.
 void CurlHttpClient::open() {
     Session& s = *session_;
     if (s.handle) return;
     const Curl& c = curl();
-    s.handle = c.easy_init();
-    if (!s.handle) throw std::runtime_error("HTTP: libcurl could not create a session");
-    s.headers = c.slist_append(s.headers, "Accept: text/html, */*");
-    s.headers = c.slist_append(s.headers, "Content-Type: text/html");
-
-    CURL* h = s.handle;
-    const Limits& limits = s.limits;
-    c.easy_setopt(h, CURLOPT_HTTPHEADER, s.headers);
-    c.easy_setopt(h, CURLOPT_USERAGENT, "Mozilla/3.0 (compatible; Indy Library)");
-    c.easy_setopt(h, CURLOPT_ERRORBUFFER, s.error);
-    // An empty cookie file switches the cookie engine on without reading or
-    // writing any file: the cookies live in this handle until it is freed.
-    c.easy_setopt(h, CURLOPT_COOKIEFILE, "");
-    // Straight to the server, whatever http_proxy and friends say.
-    c.easy_setopt(h, CURLOPT_PROXY, "");
-    c.easy_setopt(h, CURLOPT_NOPROXY, "*");
-    // No credentials are ever set, and none are read from ~/.netrc.
-    c.easy_setopt(h, CURLOPT_NETRC, long(CURL_NETRC_IGNORED));
-    c.easy_setopt(h, CURLOPT_FAILONERROR, 1L);
-    c.easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
-    c.easy_setopt(h, CURLOPT_MAXREDIRS, limits.maxRedirects);
-#if CURL_AT_LEAST_VERSION(7, 85, 0)
-    c.easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-    c.easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-#else
-    c.easy_setopt(h, CURLOPT_PROTOCOLS, long(CURLPROTO_HTTP | CURLPROTO_HTTPS));
-    c.easy_setopt(h, CURLOPT_REDIR_PROTOCOLS, long(CURLPROTO_HTTP | CURLPROTO_HTTPS));
-#endif
-    c.easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, limits.connectTimeoutMs);
-    c.easy_setopt(h, CURLOPT_TIMEOUT_MS, limits.totalTimeoutMs);
-    // Time-outs without SIGALRM: the program's other threads must not see it.
-    c.easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-#if CURL_AT_LEAST_VERSION(7, 87, 0)
-    // A request that times out while a name is still being looked up returns
-    // at once instead of waiting for the look-up to give up by itself.
-    c.easy_setopt(h, CURLOPT_QUICK_EXIT, 1L);
-#endif
-    // A declared length over the cap fails before the body is read; the
-    // write callback catches bodies that do not declare one.
-    c.easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(limits.maxBodyBytes));
-    c.easy_setopt(h, CURLOPT_WRITEFUNCTION, &collect);
+    CURL* h = c.easy_init();
+    if (!h) throw std::runtime_error("HTTP: libcurl could not create a session");
+    try {
+        if (!s.headers) {
+            s.headers = c.slist_append(s.headers, "Accept: text/html, */*");
+            s.headers = c.slist_append(s.headers, "Content-Type: text/html");
+        }
+        const Limits& limits = s.limits;
+        OMEN_SET(h, CURLOPT_HTTPHEADER, s.headers);
+        OMEN_SET(h, CURLOPT_USERAGENT, "Mozilla/3.0 (compatible; Indy Library)");
+        OMEN_SET(h, CURLOPT_ERRORBUFFER, s.error);
+        // An empty cookie file switches the cookie engine on without reading or
+        // writing any file: the cookies live in this handle until it is freed.
+        OMEN_SET(h, CURLOPT_COOKIEFILE, "");
+        // Straight to the server, whatever http_proxy and friends say.
+        OMEN_SET(h, CURLOPT_PROXY, "");
+        OMEN_SET(h, CURLOPT_NOPROXY, "*");
+        // No credentials are ever set, and none are read from ~/.netrc.
+        OMEN_SET(h, CURLOPT_NETRC, long(CURL_NETRC_IGNORED));
+        OMEN_SET(h, CURLOPT_FAILONERROR, 1L);
+        OMEN_SET(h, CURLOPT_FOLLOWLOCATION, 1L);
+        OMEN_SET(h, CURLOPT_MAXREDIRS, limits.maxRedirects);
+        OMEN_SET(h, CURLOPT_PROTOCOLS_STR, "http,https");
+        OMEN_SET(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        OMEN_SET(h, CURLOPT_CONNECTTIMEOUT_MS, limits.connectTimeoutMs);
+        OMEN_SET(h, CURLOPT_TIMEOUT_MS, limits.totalTimeoutMs);
+        // Time-outs without SIGALRM: the program's other threads must not see it.
+        OMEN_SET(h, CURLOPT_NOSIGNAL, 1L);
+        // A request that times out while a name is still being looked up returns
+        // at once instead of waiting for the look-up to give up by itself.
+        OMEN_SET(h, CURLOPT_QUICK_EXIT, 1L);
+        // A declared length over the cap fails before the body is read; the
+        // write callback catches bodies that do not declare one.
+        OMEN_SET(h, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(limits.maxBodyBytes));
+        OMEN_SET(h, CURLOPT_WRITEFUNCTION, &collect);
+    } catch (...) {
+        c.easy_cleanup(h);
+        throw;
+    }
+    s.handle = h;
 }
 
 QByteArray CurlHttpClient::get(const QString& url) {
@@ -194,16 +217,21 @@ QByteArray CurlHttpClient::getBefore(const QString& url, Deadline deadline) {
         connectMs = connectMs > 0 ? std::min(connectMs, leftMs) : leftMs;
         totalMs = totalMs > 0 ? std::min(totalMs, leftMs) : leftMs;
     }
-    c.easy_setopt(s.handle, CURLOPT_CONNECTTIMEOUT_MS, connectMs);
-    c.easy_setopt(s.handle, CURLOPT_TIMEOUT_MS, totalMs);
-
     Transfer transfer;
     transfer.cap = s.limits.maxBodyBytes;
     const QByteArray address = url.toUtf8();
     s.error[0] = '\0';
-    c.easy_setopt(s.handle, CURLOPT_URL, address.constData());
-    c.easy_setopt(s.handle, CURLOPT_WRITEDATA, &transfer);
+    try {
+        OMEN_SET(s.handle, CURLOPT_CONNECTTIMEOUT_MS, connectMs);
+        OMEN_SET(s.handle, CURLOPT_TIMEOUT_MS, totalMs);
+        OMEN_SET(s.handle, CURLOPT_URL, address.constData());
+        OMEN_SET(s.handle, CURLOPT_WRITEDATA, &transfer);
+    } catch (const std::runtime_error& e) {
+        fail(url, e.what());
+    }
     const CURLcode rc = c.easy_perform(s.handle);
+    // The handle keeps no pointer into this frame. (The same option was taken
+    // a moment ago, so its result needs no look.)
     c.easy_setopt(s.handle, CURLOPT_WRITEDATA, nullptr);
 
     if (transfer.overCap || rc == CURLE_FILESIZE_EXCEEDED)

@@ -36,7 +36,8 @@ public:
 // by the first request of the process rather than when the program starts:
 // that load costs as much as a window, and the start-up downloads make it on
 // a worker thread while the window is being built. A libcurl that cannot be
-// loaded makes every request fail.
+// loaded, or that refuses any option the client sets, makes every request
+// fail.
 class CurlHttpClient final : public HttpClient {
 public:
     struct Limits {
