@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <memory>
 #include <stdexcept>
 #include <system_error>
 
@@ -105,17 +106,26 @@ void PromotionPanes::beginDownloads(const Services& services) {
     IdHTTP2 = services.IdHTTP2;
     budget_ = services.promoBudget;
     if (!services.promoInBackground || server_.isEmpty() || !IdHTTP1 || !IdHTTP2) return;
-    pendingDeadline_ = deadlineFromNow();
+    // One budget from here on, whether a worker can be had or not: without
+    // one the window's creation makes the requests in what is left of it.
+    deadline_ = deadlineFromNow();
+    auto task = std::make_shared<std::packaged_task<Downloads()>>(
+        [listClient = IdHTTP1, flagsClient = IdHTTP2, server = server_, deadline = *deadline_] {
+            return download(listClient, flagsClient, server, deadline);
+        });
+    std::future<Downloads> result = task->get_future();
+    std::function<void()> work = [task] { (*task)(); };
     try {
-        pending_ = std::async(std::launch::async, &PromotionPanes::download, IdHTTP1, IdHTTP2,
-                              server_, pendingDeadline_);
+        worker_ = services.startWorker ? services.startWorker(std::move(work))
+                                       : std::thread(std::move(work));
+        pending_ = std::move(result);
     } catch (const std::system_error&) {
         // No thread to be had: startPromotion() downloads on its own.
     }
 }
 
 PromotionPanes::~PromotionPanes() {
-    if (pending_.valid()) pending_.wait();
+    if (worker_.joinable()) worker_.join();
 }
 
 platform::Deadline PromotionPanes::deadlineFromNow() const {
@@ -148,12 +158,13 @@ void PromotionPanes::startPromotion() {
     Downloads got;
     if (pending_.valid()) {
         // The worker's requests end by the deadline; the moment beyond it
-        // covers the hand-over, and a worker later still has failed.
+        // covers the hand-over, and a worker later still has failed. It is
+        // left to end by itself, and joined with the window.
         constexpr auto kHandOver = std::chrono::milliseconds(300);
-        if (pending_.wait_until(pendingDeadline_ + kHandOver) == std::future_status::ready)
+        if (pending_.wait_until(*deadline_ + kHandOver) == std::future_status::ready)
             got = pending_.get();
     } else {
-        got = download(IdHTTP1, IdHTTP2, server_, deadlineFromNow());
+        got = download(IdHTTP1, IdHTTP2, server_, deadline_ ? *deadline_ : deadlineFromNow());
     }
 
     // The lines are split from the text as it arrived, not read back from

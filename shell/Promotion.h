@@ -9,6 +9,8 @@
 
 #include <chrono>
 #include <future>
+#include <optional>
+#include <thread>
 
 #include "platform/HttpClient.h"
 #include "platform/WebPane.h"
@@ -49,8 +51,9 @@ protected:
     // Takes the promotion server and its clients, and starts the start-up
     // downloads on a worker thread, so that they run while the window builds
     // its controls; startPromotion() takes their results. Call first thing
-    // in the window's creation. With Services::promoInBackground false,
-    // startPromotion() makes the same requests itself.
+    // in the window's creation: the time budget runs from here. With
+    // Services::promoInBackground false, startPromotion() makes the same
+    // requests itself, and their budget runs from there.
     void beginDownloads(const Services& services);
     // Builds the panes over the two pictures, Memo1 and the two timers, which
     // start ticking at once. Call while building the window's controls.
@@ -63,7 +66,8 @@ protected:
     // failed. Reports nothing.
     void startPromotion();
 
-    // Joins a worker still downloading: it uses the window's HTTP clients.
+    // Joins a worker still downloading, also one that outlived the wait in
+    // startPromotion(): it uses the window's HTTP clients.
     ~PromotionPanes();
 
 private:
@@ -96,8 +100,9 @@ private:
     std::chrono::milliseconds budget_{5000};
     QStringList lines_;  // Memo1's lines
     bool listBlank_ = true;
-    std::future<Downloads> pending_;
-    platform::Deadline pendingDeadline_{};
+    std::optional<platform::Deadline> deadline_;  // set once the budget runs
+    std::thread worker_;
+    std::future<Downloads> pending_;  // the worker's result
 };
 
 }  // namespace shell

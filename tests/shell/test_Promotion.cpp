@@ -5,7 +5,12 @@
 #include <QTimer>
 
 #include <climits>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "platform/HttpClient.h"
 #include "shell/Unt_Main.h"
@@ -541,6 +546,125 @@ TEST_F(Promotion, DownloadingBesideTheBuildingChangesNothing) {
         EXPECT_EQ(beside.requests.join('\n').contains("cookie:visit=7"),
                   !c.flags.headers.isEmpty());
     }
+    EXPECT_TRUE(errors.messages.isEmpty());
+}
+
+// A client that answers at once, and notes the deadline of each request.
+class DeadlineRecorder final : public platform::HttpClient {
+public:
+    explicit DeadlineRecorder(QByteArray body) : body_(std::move(body)) {}
+    QByteArray get(const QString&) override { return body_; }
+    QByteArray getBefore(const QString& url, platform::Deadline deadline) override {
+        deadlines.push_back(deadline);
+        return HttpClient::getBefore(url, deadline);
+    }
+    std::vector<platform::Deadline> deadlines;
+
+private:
+    QByteArray body_;
+};
+
+// The budget runs from the window's first step, whether a worker thread can
+// be had or not: without one, the creation handler's own requests get what
+// is left of it, not a budget of their own after the window was built.
+TEST_F(Promotion, WithOrWithoutAWorkerThreadTheDownloadsShareOneBudget) {
+    using Clock = std::chrono::steady_clock;
+    for (const bool threadsToBeHad : {true, false}) {
+        SCOPED_TRACE(threadsToBeHad ? "on a worker" : "no thread to be had");
+        DeadlineRecorder list(kThreeLines);
+        DeadlineRecorder flags("11");
+        Clock::time_point asked;
+        shell::Services services;
+        services.promoServer = QStringLiteral("http://promo.example");
+        services.IdHTTP1 = &list;
+        services.IdHTTP2 = &flags;
+        services.webPanes = panes.factory();
+        services.startWorker = [&](std::function<void()> work) {
+            asked = Clock::now();
+            if (!threadsToBeHad)
+                throw std::system_error(
+                    std::make_error_code(std::errc::resource_unavailable_try_again));
+            return std::thread(std::move(work));
+        };
+        Window w(services);
+        ASSERT_NE(asked, Clock::time_point()) << "the worker was never asked for";
+        ASSERT_EQ(list.deadlines.size(), 1u);
+        ASSERT_EQ(flags.deadlines.size(), 2u);
+        for (const platform::Deadline deadline : {flags.deadlines[0], flags.deadlines[1]})
+            EXPECT_EQ(deadline, list.deadlines[0]);
+        using std::chrono::microseconds;
+        EXPECT_LE(std::chrono::duration_cast<microseconds>(list.deadlines[0] - asked).count(),
+                  microseconds(services.promoBudget).count())
+            << "µs from asking for the worker to the deadline";
+        EXPECT_EQ(w.MainFlag, 1);
+        EXPECT_EQ(w.BannerFlag, 1);
+    }
+}
+
+// A client whose request ends only when the test lets it, whatever the
+// deadline says, as a request stuck in a name look-up can.
+class GatedClient final : public platform::HttpClient {
+public:
+    QByteArray get(const QString&) override {
+        std::unique_lock lock(mutex_);
+        entered_ = true;
+        changed_.notify_all();
+        changed_.wait_for(lock, std::chrono::seconds(20), [this] { return open_; });
+        finished_ = true;
+        return kThreeLines;
+    }
+    bool waitUntilEntered() {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, std::chrono::seconds(20), [this] { return entered_; });
+    }
+    void open() {
+        std::lock_guard lock(mutex_);
+        open_ = true;
+        changed_.notify_all();
+    }
+    bool finished() {
+        std::lock_guard lock(mutex_);
+        return finished_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool entered_ = false;
+    bool open_ = false;
+    bool finished_ = false;
+};
+
+// A worker still in its first request when the window stops waiting for it:
+// the window goes on without a promotion, and the worker, which uses the
+// window's clients, is waited for when the window goes.
+TEST_F(Promotion, AWorkerThatOutlivesTheWaitIsJoinedWithTheWindow) {
+    GatedClient list;
+    DeadlineRecorder flags("11");
+    shell::Services services;
+    services.promoServer = QStringLiteral("http://promo.example");
+    services.IdHTTP1 = &list;
+    services.IdHTTP2 = &flags;
+    services.webPanes = panes.factory();
+    services.promoBudget = std::chrono::milliseconds(100);
+    auto w = std::make_unique<Window>(services);
+    banner = qobject_cast<FakeWebPane*>(w->EmbeddedWB2);
+    main = qobject_cast<FakeWebPane*>(w->EmbeddedWB1);
+    ASSERT_TRUE(list.waitUntilEntered());
+    EXPECT_FALSE(list.finished()) << "the window waited for the whole request";
+    EXPECT_EQ(w->MainFlag, 0);
+    EXPECT_EQ(w->BannerFlag, 0);
+    EXPECT_EQ(w->LastLine, -1);
+    EXPECT_TRUE(hidden(main, -1000));
+    EXPECT_TRUE(hidden(banner, -200));
+
+    std::thread opener([&list] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        list.open();
+    });
+    w.reset();
+    EXPECT_TRUE(list.finished()) << "the window went while its worker still used its clients";
+    opener.join();
     EXPECT_TRUE(errors.messages.isEmpty());
 }
 
