@@ -1,0 +1,165 @@
+#include "shell/CommandLine.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QtGlobal>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+namespace shell {
+namespace {
+
+// The options QGuiApplication and QApplication take out of the command line
+// themselves; those that take a value take the next argument, or one after
+// "=" (-style=fusion).
+struct QtOption {
+    std::string_view name;
+    bool takesValue;
+};
+constexpr QtOption kQtOptions[] = {
+    {"platform", true},      {"platformpluginpath", true},
+    {"platformtheme", true}, {"plugin", true},
+    {"qmljsdebugger", true}, {"qwindowgeometry", true},
+    {"qwindowicon", true},   {"qwindowtitle", true},
+    {"reverse", false},      {"session", true},
+    {"display", true},       {"geometry", true},
+    {"style", true},         {"stylesheet", true},
+    {"widgetcount", false},
+};
+
+const QtOption* qtOption(std::string_view name) {
+    for (const QtOption& option : kQtOptions)
+        if (option.name == name) return &option;
+    return nullptr;
+}
+
+bool isSet(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value && *value;
+}
+
+}  // namespace
+
+CommandLine ReadCommandLine(int argc, const char* const* argv) {
+    CommandLine command;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "-h" || arg == "--help") {
+            command.action = CommandLine::Action::Help;
+            return command;
+        }
+        if (arg == "-V" || arg == "--version") {
+            command.action = CommandLine::Action::Version;
+            return command;
+        }
+        // Qt reads "--style" as "-style".
+        std::string_view name = arg;
+        if (name.size() > 1 && name[0] == '-')
+            name.remove_prefix(name.size() > 2 && name[1] == '-' ? 2 : 1);
+        else
+            name = {};
+        const std::size_t equals = name.find('=');
+        const std::string_view bare = name.substr(0, equals);
+        const QtOption* option = name.empty() ? nullptr : qtOption(bare);
+        if (!option || (equals != std::string_view::npos && !option->takesValue)) {
+            command.action = CommandLine::Action::Misuse;
+            command.problem = arg.size() > 1 && arg[0] == '-'
+                                  ? "unknown option '" + std::string(arg) + "'"
+                                  : "unexpected argument '" + std::string(arg) + "'";
+            return command;
+        }
+        if (option->takesValue && equals == std::string_view::npos) {
+            if (i + 1 >= argc) {
+                command.action = CommandLine::Action::Misuse;
+                command.problem = "option '" + std::string(arg) + "' needs a value";
+                return command;
+            }
+            ++i;
+        }
+        if (bare == "platform" || bare == "display") command.namesDisplay = true;
+    }
+    return command;
+}
+
+std::string Usage() {
+    return "Usage: omenwise [OPTION]...\n"
+           "Omen readings and a perpetual Chinese lunar calendar, in a desktop window.\n"
+           "\n"
+           "  -h, --help     print this help and exit\n"
+           "  -V, --version  print the version and exit\n"
+           "\n"
+           "It also takes the options of every Qt program, such as -display and -style.\n";
+}
+
+std::string Version() {
+    return "omenwise " OMENWISE_VERSION "\n";
+}
+
+std::string MissingDisplay(const CommandLine& command) {
+    if (command.namesDisplay || isSet("QT_QPA_PLATFORM") || isSet("DISPLAY") ||
+        isSet("WAYLAND_DISPLAY"))
+        return {};
+    return "no display: Omenwise is a desktop program and needs an X11 or Wayland session "
+           "(DISPLAY and WAYLAND_DISPLAY are unset)";
+}
+
+namespace {
+
+struct Held {
+    QtMsgType type;
+    QByteArray category;
+    QString text;
+};
+QList<Held>* held = nullptr;
+QtMessageHandler passOn = nullptr;
+
+void holdOrEnd(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type != QtFatalMsg) {
+        held->append({type, QByteArray(context.category), text});
+        return;
+    }
+    // The platform's own warnings say what went wrong; its fatal message
+    // adds only the advice to reinstall.
+    QString why;
+    for (const Held& message : *held)
+        if (message.type == QtWarningMsg || message.type == QtCriticalMsg) {
+            why = message.text;
+            break;
+        }
+    std::fprintf(stderr, "omenwise: the window system could not be reached%s%s\n",
+                 why.isEmpty() ? "" : ": ", why.simplified().toLocal8Bit().constData());
+    std::fflush(stderr);
+    std::_Exit(1);
+}
+
+}  // namespace
+
+PlatformStart::PlatformStart() {
+    held = new QList<Held>;
+    passOn = qInstallMessageHandler(holdOrEnd);
+}
+
+PlatformStart::~PlatformStart() {
+    started();
+}
+
+void PlatformStart::started() {
+    if (!held) return;
+    qInstallMessageHandler(passOn);
+    for (Held& message : *held) {
+        QMessageLogContext context;
+        context.category = message.category.constData();
+        if (passOn)
+            passOn(message.type, context, message.text);
+        else
+            std::fprintf(stderr, "%s\n", message.text.toLocal8Bit().constData());
+    }
+    delete held;
+    held = nullptr;
+}
+
+}  // namespace shell
