@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <QApplication>
+#include <QCursor>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QMargins>
@@ -18,25 +20,47 @@ int centredStart(int frameLength, int areaStart, int areaLength) {
     return areaStart + (areaLength - frameLength) / 2;
 }
 
-QRect availableArea(const QWidget* window) {
-    const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-    return screen ? screen->availableGeometry() : QRect();
+// The screen `window` is on now, by the centre of its frame.
+QScreen* screenOf(const QWidget* window) {
+    if (QScreen* screen = QGuiApplication::screenAt(window->frameGeometry().center()))
+        return screen;
+    return window->screen();
 }
 
-void placeByFrame(QWidget* window) {
-    const QRect available = availableArea(window);
-    if (available.isEmpty()) return;
+// The frame's margins as far as they are known: none before the window
+// manager has framed the window.
+QMargins frameMargins(const QWidget* window) {
     const QRect frame = window->frameGeometry();
-    const QPoint frameTopLeft = CentredFramePosition(frame.size(), available);
+    const QRect client = window->geometry();
+    return {client.left() - frame.left(), client.top() - frame.top(),
+            frame.right() - client.right(), frame.bottom() - client.bottom()};
+}
+
+void placeByFrame(QWidget* window, QScreen* screen) {
+    const QRect available = screen ? screen->availableGeometry() : QRect();
+    if (available.isEmpty()) return;
+    // A window that can be resized gives up what the screen lacks, rather
+    // than reaching past its edge onto whatever lies beyond.
+    const QMargins margins = frameMargins(window);
+    const QSize room = available.size().shrunkBy(margins);
+    if (window->minimumSize() != window->maximumSize() &&
+        (window->width() > room.width() || window->height() > room.height()))
+        window->resize(window->size().boundedTo(room));
+    const QPoint frameTopLeft = CentredFramePosition(window->frameGeometry().size(), available);
     // move() places the frame's top-left corner of a top-level window.
     window->move(frameTopLeft);
 }
 
-// Waits for the window manager's frame and places the window once more by it.
+// Waits for the window manager's frame and places the window once more by it,
+// on the screen it was placed on.
 class FrameWatcher final : public QObject {
 public:
-    FrameWatcher(QWidget* window, QWindow* handle)
-        : QObject(handle), window_(window), handle_(handle), placedAt_(window->pos()) {
+    FrameWatcher(QWidget* window, QWindow* handle, QScreen* screen)
+        : QObject(handle),
+          window_(window),
+          handle_(handle),
+          screen_(screen),
+          placedAt_(window->pos()) {
         handle->installEventFilter(this);
     }
 
@@ -46,8 +70,9 @@ protected:
             return false;
         // Framed or not, the first exposure is the last chance: later the
         // window may have been moved by hand.
-        if (window_ && handle_->frameMargins() != QMargins() && window_->pos() == placedAt_)
-            placeByFrame(window_);
+        if (window_ && screen_ && handle_->frameMargins() != QMargins() &&
+            window_->pos() == placedAt_)
+            placeByFrame(window_, screen_);
         deleteLater();
         handle_->removeEventFilter(this);
         return false;
@@ -56,7 +81,43 @@ protected:
 private:
     QPointer<QWidget> window_;
     QWindow* handle_;
+    QPointer<QScreen> screen_;
     QPoint placedAt_;
+};
+
+// Before its native window exists a window can still be given its screen,
+// for that screen's scale; later, moving it there is all it takes.
+void settleOn(QWidget* window, QScreen* screen) {
+    if (!window->testAttribute(Qt::WA_WState_Created)) window->setScreen(screen);
+}
+
+void keepInside(QWidget* window, const QScreen* screen) {
+    // Shifted by the difference: while a window is being shown, pos() and
+    // the frame's corner need not agree yet.
+    const QRect frame = window->frameGeometry();
+    const QPoint at = KeptInside(frame, screen->availableGeometry());
+    if (at != frame.topLeft()) window->move(window->pos() + (at - frame.topLeft()));
+}
+
+// Checks once more when the window is shown, with the frame it then has.
+class ShowWatcher final : public QObject {
+public:
+    ShowWatcher(QWidget* window, QScreen* screen) : QObject(window), screen_(screen) {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && watched == parent()) {
+            if (screen_) keepInside(static_cast<QWidget*>(watched), screen_);
+            watched->removeEventFilter(this);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QPointer<QScreen> screen_;
 };
 
 }  // namespace
@@ -73,48 +134,35 @@ QPoint KeptInside(const QRect& frame, const QRect& available) {
     return at;
 }
 
-namespace {
-
-void keepInside(QWidget* window) {
-    const QRect available = availableArea(window);
-    if (available.isEmpty()) return;
-    // Shifted by the difference: while a window is being shown, pos() and
-    // the frame's corner need not agree yet.
-    const QRect frame = window->frameGeometry();
-    const QPoint at = KeptInside(frame, available);
-    if (at != frame.topLeft()) window->move(window->pos() + (at - frame.topLeft()));
+QScreen* ScreenFor(const QWidget* window) {
+    if (window) {
+        if (const QWidget* parent = window->parentWidget()) return screenOf(parent->window());
+        const QWidget* active = QApplication::activeWindow();
+        if (active && active != window) return screenOf(active);
+    }
+    if (QScreen* screen = QGuiApplication::screenAt(QCursor::pos())) return screen;
+    return QGuiApplication::primaryScreen();
 }
 
-// Checks once more when the window is shown, with the frame it then has.
-class ShowWatcher final : public QObject {
-public:
-    explicit ShowWatcher(QWidget* window) : QObject(window) { window->installEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Show && watched == parent()) {
-            keepInside(static_cast<QWidget*>(watched));
-            watched->removeEventFilter(this);
-            deleteLater();
-        }
-        return false;
-    }
-};
-
-}  // namespace
-
-void KeepOnScreen(QWidget* window) {
+void PlaceOnScreen(QWidget* window, const QPoint& designed) {
     if (!window) return;
-    keepInside(window);
-    if (!window->isVisible()) new ShowWatcher(window);
+    QScreen* screen = ScreenFor(window);
+    if (!screen) return;
+    settleOn(window, screen);
+    window->move(screen->geometry().topLeft() + designed);
+    keepInside(window, screen);
+    if (!window->isVisible()) new ShowWatcher(window, screen);
 }
 
 void CentreOnScreen(QWidget* window) {
     if (!window) return;
-    placeByFrame(window);
+    QScreen* screen = ScreenFor(window);
+    if (!screen) return;
+    settleOn(window, screen);
+    placeByFrame(window, screen);
     QWindow* handle = window->windowHandle();
     if (handle && handle->frameMargins() == QMargins() && !handle->isExposed())
-        new FrameWatcher(window, handle);
+        new FrameWatcher(window, handle, screen);
 }
 
 }  // namespace platform

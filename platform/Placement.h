@@ -1,11 +1,13 @@
-// Where a window opens: centred on its screen, judged by its frame (title bar
-// and borders included), and never with its title bar out of reach.
+// Where a window opens: on its parent's screen, centred there by its frame
+// (title bar and borders included), wholly on that one screen, and never with
+// its title bar out of reach.
 #pragma once
 
 #include <QPoint>
 #include <QRect>
 #include <QSize>
 
+class QScreen;
 class QWidget;
 
 namespace platform {
@@ -20,16 +22,25 @@ QPoint CentredFramePosition(const QSize& frame, const QRect& available);
 // left or top edge where it is larger than the area.
 QPoint KeptInside(const QRect& frame, const QRect& available);
 
-// Moves the top-level `window`, placed where its layout puts it, just far
-// enough to bring its frame onto the available area of its screen.
-void KeepOnScreen(QWidget* window);
+// The screen a new top-level `window` opens on: its parent's; for a window
+// without a parent, that of the program's active window (the window it was
+// opened from); for the first window, the screen under the pointer; else the
+// primary screen. A window's own screen is the one that holds the centre of
+// its frame.
+QScreen* ScreenFor(const QWidget* window);
+
+// Moves the top-level `window` to `designed`, a position given from the
+// top-left corner of its screen (ScreenFor), and then just far enough to
+// bring its frame onto that screen's available area.
+void PlaceOnScreen(QWidget* window, const QPoint& designed);
 
 // Moves the top-level `window` so that its frame is centred in the available
-// area of its screen (the primary screen when it has none yet). Call it from
-// the window's showEvent. The frame's size is only known once the window
-// manager has framed the window, so until then the client area stands for it
-// and the window is placed once more, once, when the frame becomes known,
-// unless the user has moved it in between.
+// area of its screen (ScreenFor); a resizable window larger than that area
+// is first made as small as it must be to fit, so that it never reaches onto
+// another screen. Call it from the window's showEvent. The frame's size is
+// only known once the window manager has framed the window, so until then
+// the client area stands for it and the window is placed once more, once,
+// when the frame becomes known, unless the user has moved it in between.
 void CentreOnScreen(QWidget* window);
 
 }  // namespace platform

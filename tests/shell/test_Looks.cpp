@@ -30,24 +30,18 @@ QRect availableArea() {
     return QGuiApplication::primaryScreen()->availableGeometry();
 }
 
-// Centred by its frame where the frame fits the available area; where it does
-// not, the frame starts at the area's edge, so the title bar can be reached.
+// Centred by its frame, and wholly on the screen: a window larger than the
+// available area is made smaller, so no part of it, title bar included, lies
+// beyond the screen's edge.
 void ExpectPlacedOnScreen(const QWidget& window) {
     const QRect area = availableArea();
     const QRect frame = window.frameGeometry();
     SCOPED_TRACE(testing::Message()
                  << "frame " << frame.x() << "," << frame.y() << " " << frame.width() << "x"
                  << frame.height() << " in " << area.width() << "x" << area.height());
-    if (frame.width() < area.width()) {
-        EXPECT_LE(std::abs(frame.center().x() - area.center().x()), 1);
-    } else {
-        EXPECT_EQ(frame.left(), area.left());
-    }
-    if (frame.height() < area.height()) {
-        EXPECT_LE(std::abs(frame.center().y() - area.center().y()), 1);
-    } else {
-        EXPECT_EQ(frame.top(), area.top());
-    }
+    EXPECT_TRUE(area.contains(frame));
+    EXPECT_LE(std::abs(frame.center().x() - area.center().x()), 1);
+    EXPECT_LE(std::abs(frame.center().y() - area.center().y()), 1);
 }
 
 TEST(Placement, EveryCentredWindowOpensOnTheScreenByItsFrame) {
