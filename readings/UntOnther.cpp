@@ -6,7 +6,9 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QStringList>
 
 #include <vector>
@@ -167,6 +169,29 @@ void TFormOnther::SelectPage(int page) {
 void TFormOnther::closeEvent(QCloseEvent* event) {
     FormClose();
     QWidget::closeEvent(event);
+}
+
+void TFormOnther::keyPressEvent(QKeyEvent* event) {
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (event->key() == Qt::Key_Escape && modifiers == Qt::NoModifier) {
+        event->accept();
+        close();
+        return;
+    }
+    // The text has no caret to take these to the ends of the reading.
+    if ((event->key() == Qt::Key_Home || event->key() == Qt::Key_End) &&
+        modifiers == Qt::ControlModifier) {
+        if (QWidget* page = ui->RzPageControl1->currentWidget()) {
+            if (auto* text = page->findChild<QPlainTextEdit*>()) {
+                text->verticalScrollBar()->triggerAction(event->key() == Qt::Key_Home
+                                                             ? QAbstractSlider::SliderToMinimum
+                                                             : QAbstractSlider::SliderToMaximum);
+                event->accept();
+                return;
+            }
+        }
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void TFormOnther::FormClose() {

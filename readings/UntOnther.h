@@ -27,6 +27,9 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Escape closes the window; Ctrl+Home and Ctrl+End scroll the reading to
+    // its start and end, as Home and End do in the text itself.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void FormClose();

@@ -372,18 +372,67 @@ TEST_F(ReadingWindowTest, FocusStartsInTheTextAndKeysScrollIt) {
     TFormOnther* form = Open(kOmens[0]);
     ASSERT_TRUE(QTest::qWaitForWindowActive(form, 5000));
     QScrollBar* bar = Memo(form, "RzMemo1")->verticalScrollBar();
-    auto press = [](Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); };
+    auto press = [](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    };
     ASSERT_EQ(bar->value(), 0);
-    press(Qt::Key_PageDown);
-    EXPECT_GT(bar->value(), 0);
-    press(Qt::Key_PageUp);
-    EXPECT_EQ(bar->value(), 0);
     // The arrows go line by line; every line of the page can be reached.
     for (int i = 0; i < 2 * ExpectedPage(0).count('\n') && bar->value() < bar->maximum(); ++i)
         press(Qt::Key_Down);
     EXPECT_EQ(bar->value(), bar->maximum());
     for (int i = 0; i < 2 * ExpectedPage(0).count('\n') && bar->value() > 0; ++i) press(Qt::Key_Up);
     EXPECT_EQ(bar->value(), 0);
+
+    const struct {
+        const char* what;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool toEnd;  // else back at the start
+    } keys[] = {
+        {"PageDown", Qt::Key_PageDown, Qt::NoModifier, true},
+        {"PageUp", Qt::Key_PageUp, Qt::NoModifier, false},
+        {"Space", Qt::Key_Space, Qt::NoModifier, true},
+        {"Shift+Space", Qt::Key_Space, Qt::ShiftModifier, false},
+        {"End", Qt::Key_End, Qt::NoModifier, true},
+        {"Home", Qt::Key_Home, Qt::NoModifier, false},
+        {"Ctrl+End", Qt::Key_End, Qt::ControlModifier, true},
+        {"Ctrl+Home", Qt::Key_Home, Qt::ControlModifier, false},
+    };
+    // The page is less than two boxes long: a page's step reaches its end.
+    for (const auto& k : keys) {
+        SCOPED_TRACE(k.what);
+        press(k.key, k.modifiers);
+        EXPECT_EQ(bar->value(), k.toEnd ? bar->maximum() : 0);
+    }
+}
+
+// A read-only text has no caret: nothing blinks over its first reading.
+TEST_F(ReadingWindowTest, TheTextShowsNoCaret) {
+    TFormOnther* form = Open(kOmens[0]);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form, 5000));
+    QPlainTextEdit* memo = Memo(form, "RzMemo1");
+    ASSERT_TRUE(memo->hasFocus());
+    QWidget* text = memo->viewport();
+    // Through a whole blink of the caret, in both its phases.
+    const int flash = std::max(QApplication::cursorFlashTime(), 200);
+    const QImage first = text->grab().toImage();
+    QTest::qWait(flash / 2 + 50);
+    const QImage second = text->grab().toImage();
+    memo->clearFocus();
+    const QImage unfocused = text->grab().toImage();
+    EXPECT_EQ(first, unfocused);
+    EXPECT_EQ(second, unfocused);
+}
+
+TEST_F(ReadingWindowTest, EscapeClosesTheWindowAndOnlyIt) {
+    QPointer<TFormOnther> first = Open(kOmens[0]);
+    QPointer<TFormOnther> second = Open(kOmens[4]);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(second, 5000));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    FlushDeletes();
+    EXPECT_TRUE(second.isNull()) << "closed and freed";
+    ASSERT_FALSE(first.isNull());
+    EXPECT_TRUE(first->isVisible());
 }
 
 }  // namespace
