@@ -8,6 +8,7 @@
 #include <QWindow>
 
 #include "platform/Accessible.h"
+#include "platform/Focus.h"
 
 namespace calendar {
 
@@ -33,6 +34,8 @@ void Bevel::paintEvent(QPaintEvent*) {
 
 namespace calendar {
 namespace {
+
+const QColor kFocusColour(0x00, 0x00, 0x80);
 
 class DayAccessible;
 
@@ -140,6 +143,7 @@ DayGrid::DayGrid(QWidget* parent) : QWidget(parent) {
 void DayGrid::setDays(std::vector<QRect> rects, int current) {
     rects_ = std::move(rects);
     current_ = current >= 0 && current < dayCount() ? current : -1;
+    update();
     if (!QAccessible::isActive()) return;
     // The items keep their objects from month to month; their names change.
     QAccessibleInterface* self = QAccessible::queryAccessibleInterface(this);
@@ -156,6 +160,7 @@ void DayGrid::setDays(std::vector<QRect> rects, int current) {
 void DayGrid::setCurrent(int current) {
     if (current < 0 || current >= dayCount() || current == current_) return;
     current_ = current;
+    update();
     announceCurrent();
 }
 
@@ -170,9 +175,19 @@ void DayGrid::announceCurrent() {
     QAccessible::updateAccessibility(&focus);
 }
 
+void DayGrid::paintEvent(QPaintEvent*) {
+    if (current_ < 0 || !platform::ShowsFocus(this)) return;
+    // Over the outline of the day's marker and one pixel beyond it: the ring
+    // leaves the day's texts alone and keeps clear of the next day's.
+    QPainter painter(this);
+    platform::DrawFocusRing(painter, dayRect(current_).adjusted(-1, 0, 2, 3), kFocusColour);
+}
+
 void DayGrid::keyPressEvent(QKeyEvent* event) {
     if (keyHandler && keyHandler(*event)) {
         event->accept();
+        // The day moves by keys: show where they act, as after a Tab.
+        platform::NoteKeyboardUse(this);
         return;
     }
     QWidget::keyPressEvent(event);
@@ -180,7 +195,13 @@ void DayGrid::keyPressEvent(QKeyEvent* event) {
 
 void DayGrid::focusInEvent(QFocusEvent* event) {
     QWidget::focusInEvent(event);
+    update();
     announceCurrent();
+}
+
+void DayGrid::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 }  // namespace calendar

@@ -35,8 +35,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
-// Lies over the day cells, draws nothing and lets the mouse through. It holds
-// the keyboard focus for the grid and hands its keys to `keyHandler`; to
+// Lies over the day cells and lets the mouse through. It holds the keyboard
+// focus for the grid and hands its keys to `keyHandler`; the only thing it
+// draws is a ring around the current day while it shows the focus. To
 // assistive technology it is a list whose items are the days on show, the
 // current one selected, and focused while the grid has the focus.
 class DayGrid : public QWidget {
@@ -60,8 +61,10 @@ public:
     QRect dayRect(int index) const { return rects_.at(static_cast<std::size_t>(index)); }
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void announceCurrent();

@@ -155,7 +155,9 @@ TFRM_Date::TFRM_Date(const platform::Clock& clock, QWidget* parent)
 
     buildDesignedControls();
     platform::guarded([this] { FormCreate(); });
-    // The spinners and "今天" stay above everything, the cells included.
+    // The grid, which draws nothing but its focus ring, the spinners and
+    // "今天" stay above everything, the cells included.
+    grid_->raise();
     UpDown1->raise();
     UpDown2->raise();
     StaticText1->raise();

@@ -10,9 +10,11 @@
 
 #include "platform/Accessible.h"
 #include "platform/ErrorHandler.h"
+#include "platform/Focus.h"
 
 namespace calendar {
 namespace {
+const QColor kFocusColour(0x00, 0x00, 0x80);
 constexpr int kFirstRepeatMs = 400;
 constexpr int kRepeatMs = 80;
 
@@ -127,11 +129,8 @@ void UpDown::paintEvent(QPaintEvent*) {
             button == Button::Up ? QStyle::PE_IndicatorArrowUp : QStyle::PE_IndicatorArrowDown,
             &arrow, &painter, this);
     }
-    if (hasFocus()) {
-        // Inside its own rectangle: nothing around the spinner is covered.
-        painter.setPen(QPen(palette().color(QPalette::ButtonText), 1, Qt::DotLine));
-        painter.drawRect(rect().adjusted(2, 2, -3, -3));
-    }
+    // On its own edge: nothing around the spinner is covered.
+    if (platform::ShowsFocus(this)) platform::DrawFocusRing(painter, rect(), kFocusColour);
 }
 
 void UpDown::mousePressEvent(QMouseEvent* event) {

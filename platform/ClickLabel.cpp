@@ -4,8 +4,10 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
 
 #include "platform/Accessible.h"
+#include "platform/Focus.h"
 
 namespace platform {
 namespace {
@@ -107,18 +109,21 @@ void ClickLabel::keyPressEvent(QKeyEvent* event) {
 }
 
 void ClickLabel::paintEvent(QPaintEvent* event) {
-    QLabel::paintEvent(event);
-    // Like the style's own focus frames: shown once the keyboard has moved
-    // the focus, not when a window merely opens with the focus here.
-    if (kind_ == Kind::Plain || !hasFocus() || !window()->testAttribute(Qt::WA_KeyboardFocusChange))
+    if (kind_ == Kind::Plain || !ShowsFocus(this)) {
+        QLabel::paintEvent(event);
         return;
-    // Inside the label's own rectangle, so nothing around it moves or is
-    // painted over.
-    // Dotted in the text's own colour, which is chosen to stand out from
-    // whatever the label sits on.
+    }
+    // Focused, the label turns to its text's colour and the text to white:
+    // a dotted frame on a box as tight as the glyphs is hard to find, and
+    // an inverted label stands out from whatever it sits on, in the colour
+    // that already marks it. Nothing around it moves or is painted over.
     QPainter painter(this);
-    painter.setPen(QPen(textColor(), 1, Qt::DotLine));
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    painter.fillRect(rect(), textColor());
+    QPalette inverted = palette();
+    inverted.setColor(QPalette::WindowText, Qt::white);
+    style()->drawItemText(&painter, contentsRect(),
+                          QStyle::visualAlignment(layoutDirection(), alignment()), inverted,
+                          isEnabled(), text(), QPalette::WindowText);
 }
 
 }  // namespace platform

@@ -2,8 +2,8 @@
 // cells that select what they show. It reports a press of any button, and a
 // click: the left button pressed and released over it.
 //
-// As a link or a button it also takes the keyboard focus by Tab, draws a
-// dotted frame inside its own rectangle while it has the focus, and reports a
+// As a link or a button it also takes the keyboard focus by Tab, shows the
+// focus by turning to its text's colour with white text, and reports a
 // click for Enter and Space; assistive technology sees it in that role, with
 // its caption as name and, for a link, its address as description.
 #pragma once

@@ -4,6 +4,9 @@
 
 #include <exception>
 
+#include "platform/Focus.h"
+#include "platform/Style.h"
+
 namespace platform {
 namespace {
 
@@ -38,7 +41,10 @@ void reportCurrentException() {
     }
 }
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+    InstallProgramStyle(*this);
+    FollowKeyboardUse(*this);
+}
 
 bool Application::notify(QObject* receiver, QEvent* event) {
     try {

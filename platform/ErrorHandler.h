@@ -46,7 +46,9 @@ auto Guard(Handler handler) {
 }
 
 // The backstop: QApplication whose event dispatch reports escaping exceptions instead of
-// letting them end the process.
+// letting them end the process. It also draws the windows in the program's
+// style (platform/Style.h) and lets windows opened from the keyboard show
+// their focus at once (platform/Focus.h).
 class Application : public QApplication {
 public:
     Application(int& argc, char** argv);

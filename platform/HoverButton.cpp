@@ -1,6 +1,9 @@
 #include "platform/HoverButton.h"
 
+#include <QKeyEvent>
 #include <QPainter>
+
+#include "platform/Focus.h"
 
 namespace platform {
 
@@ -42,11 +45,22 @@ void HoverButton::paintEvent(QPaintEvent*) {
     p.setFont(font());
     p.drawText(text, Qt::AlignCenter | Qt::TextShowMnemonic, this->text());
 
-    if (hasFocus()) {
-        QPen dots(palette().color(QPalette::ButtonText), 1, Qt::DotLine);
-        p.setPen(dots);
-        p.drawRect(r.adjusted(2, 2, -3, -3));
+    // Inside the frame, in the caption's colour: the caption keeps its room.
+    if (ShowsFocus(this))
+        DrawFocusRing(p, r.adjusted(1, 1, -1, -1), palette().color(QPalette::ButtonText));
+}
+
+void HoverButton::keyPressEvent(QKeyEvent* event) {
+    // Enter presses the focused button, as Space does, as on the desktop the
+    // windows were designed on; QPushButton takes it only in dialogs.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && !event->isAutoRepeat() &&
+        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        event->accept();
+        click();
+        return;
     }
+    QPushButton::keyPressEvent(event);
 }
 
 }  // namespace platform

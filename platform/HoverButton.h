@@ -1,5 +1,5 @@
 // A flat push button with a coloured frame whose face lights up while the
-// mouse is over it.
+// mouse is over it. Space and Enter press it when it has the focus.
 #pragma once
 
 #include <QColor>
@@ -17,6 +17,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
 

@@ -58,25 +58,20 @@ TAbout::TAbout(platform::BrowserLauncher* launcher, QWidget* parent)
     ui->RzURLLabel1->setKind(platform::ClickLabel::Kind::Link);
     ui->RzURLLabel1->setAddress(QStringLiteral("mailto:") +
                                 QString::fromUtf8(Addresses::ContactEmail));
-    // A label that can take the focus may be drawn with other glyphs for Chinese
-    // text, so the link takes it only once the user presses Tab: the window
-    // opens looking as it always did.
-    ui->RzURLLabel1->setFocusPolicy(Qt::NoFocus);
     connect(ui->RzURLLabel1, &platform::ClickLabel::clicked, this,
             platform::Guard([this] { RzURLLabel1Click(); }));
 }
 
 TAbout::~TAbout() = default;
 
-bool TAbout::focusNextPrevChild(bool next) {
-    ui->RzURLLabel1->setFocusPolicy(Qt::TabFocus);
-    return QDialog::focusNextPrevChild(next);
-}
-
 void TAbout::showEvent(QShowEvent* event) {
     // On the screen, not over the main window as a dialog would be.
     if (!event->spontaneous()) platform::CentreOnScreen(this);
     QDialog::showEvent(event);
+    // The link is the window's one control: a screen reader announces it
+    // at once, and Enter opens it. It shows the focus only once the
+    // keyboard is in use, so the window opens looking as designed.
+    if (!event->spontaneous()) ui->RzURLLabel1->setFocus(Qt::OtherFocusReason);
 }
 
 void TAbout::RzURLLabel1Click() {

@@ -28,7 +28,6 @@ public:
     void RzURLLabel1Click();
 
 protected:
-    bool focusNextPrevChild(bool next) override;
     void showEvent(QShowEvent* event) override;
 
 private:

@@ -84,9 +84,10 @@ TEST_F(CalendarWindow, HasItsCaptionClientAreaAndControlsBackToFront) {
     EXPECT_EQ(window->windowTitle(), "Zantir日历");
     EXPECT_EQ(window->size(), QSize(331, 285));
 
-    // DayGrid draws nothing: it carries the keyboard focus for the cells.
-    std::vector<QString> expected = {"Shape1",  "Image1", "DayGrid", "Label20",
-                                     "Label16", "Bevel2", "Shape2",  "Label1"};
+    // DayGrid carries the keyboard focus for the cells and draws only its
+    // focus ring, over them.
+    std::vector<QString> expected = {"Shape1", "Image1", "Label20", "Label16",
+                                     "Bevel2", "Shape2", "Label1"};
     for (int i = 2; i <= 8; ++i) expected.push_back(QStringLiteral("Label%1").arg(i));
     expected.insert(expected.end(), {"day1", "Cnday"});
     for (int i = 9; i <= 15; ++i) expected.push_back(QStringLiteral("Label%1").arg(i));
@@ -96,7 +97,7 @@ TEST_F(CalendarWindow, HasItsCaptionClientAreaAndControlsBackToFront) {
         expected.push_back(QStringLiteral("DayLabel%1").arg(i));
         expected.push_back(QStringLiteral("LunarLabel%1").arg(i));
     }
-    expected.insert(expected.end(), {"UpDown1", "UpDown2", "StaticText1"});
+    expected.insert(expected.end(), {"DayGrid", "UpDown1", "UpDown2", "StaticText1"});
 
     std::vector<QString> stacking;
     for (const QObject* o : window->children()) {

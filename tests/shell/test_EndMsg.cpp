@@ -288,23 +288,28 @@ TEST(ExitDialog, StartPageThatCannotBeWrittenIsReportedAndCancelsTheExit) {
     }
 }
 
-// The keyboard: Enter answers yes (the focus starts there), Alt+Y and Alt+N
-// answer, Escape does nothing.
+// The keyboard: Enter answers yes wherever the focus is (it starts on "是")
+// unless "否" has it, Alt+Y and Alt+N answer, Escape does nothing.
 TEST(ExitDialog, Keyboard) {
     struct Case {
         const char* label;
+        int tabs;  // pressed first: "否", the box, "是" again
         Qt::Key key;
         Qt::KeyboardModifiers modifiers;
         bool answers;
         bool confirmed;
     };
     const Case cases[] = {
-        {"Enter", Qt::Key_Return, Qt::NoModifier, true, true},
-        {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier, true, true},
-        {"Alt+Y", Qt::Key_Y, Qt::AltModifier, true, true},
-        {"Alt+N", Qt::Key_N, Qt::AltModifier, true, false},
-        {"Escape", Qt::Key_Escape, Qt::NoModifier, false, false},
-        {"Shift+Escape", Qt::Key_Escape, Qt::ShiftModifier, false, false},
+        {"Enter", 0, Qt::Key_Return, Qt::NoModifier, true, true},
+        {"keypad Enter", 0, Qt::Key_Enter, Qt::KeypadModifier, true, true},
+        {"Enter on 否", 1, Qt::Key_Return, Qt::NoModifier, true, false},
+        {"Enter on the box, after 否", 2, Qt::Key_Return, Qt::NoModifier, true, true},
+        {"keypad Enter on the box", 2, Qt::Key_Enter, Qt::KeypadModifier, true, true},
+        {"Enter on 是, after the box", 3, Qt::Key_Return, Qt::NoModifier, true, true},
+        {"Alt+Y", 0, Qt::Key_Y, Qt::AltModifier, true, true},
+        {"Alt+N", 0, Qt::Key_N, Qt::AltModifier, true, false},
+        {"Escape", 0, Qt::Key_Escape, Qt::NoModifier, false, false},
+        {"Shift+Escape", 0, Qt::Key_Escape, Qt::ShiftModifier, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -316,6 +321,8 @@ TEST(ExitDialog, Keyboard) {
         ModalDriver driver({[&](TFrmMsG& d) {
             ASSERT_TRUE(QTest::qWaitForWindowActive(&d, 5000));
             QSignalSpy finished(&d, &QDialog::finished);
+            for (int i = 0; i < c.tabs; ++i)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QTest::keyClick(QApplication::focusWidget(), c.key, c.modifiers);
             // A mnemonic clicks its button after a short press animation;
             // the other keys act at once.

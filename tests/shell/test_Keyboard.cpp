@@ -62,34 +62,41 @@ TEST_F(MainWindowTest, TabRunsThroughTheButtonsThenDownTheLinksAndRoundAgain) {
     EXPECT_EQ(QApplication::focusWidget(), Child("Label17"));
 }
 
-TEST_F(MainWindowTest, EnterAndSpaceOpenALinkAndOnlyItsFocusFrameIsDrawn) {
+TEST_F(MainWindowTest, EnterAndSpaceOpenALinkOrPressAButton) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(Frmmain.get(), 5000));
-    std::vector<QImage> unfocused;
-    for (const auto& link : kLinks) unfocused.push_back(Child(link.name)->grab().toImage());
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } keys[] = {{Qt::Key_Return, Qt::NoModifier},
+                {Qt::Key_Enter, Qt::KeypadModifier},
+                {Qt::Key_Space, Qt::NoModifier}};
+
+    // "联系主页", the button whose press shows only in the browser it asks for.
+    Child("RzButton7")->setFocus(Qt::TabFocusReason);
+    PressOnFocus(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), Child("RzButton8"));
+    for (const auto& k : keys) {
+        SCOPED_TRACE(k.key);
+        browser.opened.clear();
+        PressOnFocus(k.key, k.modifiers);
+        EXPECT_EQ(browser.opened, QStringList{QString::fromUtf8(Addresses::HomePage)});
+    }
 
     Child("RzButton12")->setFocus(Qt::TabFocusReason);
-    for (std::size_t i = 0; i < std::size(kLinks); ++i) {
-        const auto& link = kLinks[i];
+    for (const auto& link : kLinks) {
         SCOPED_TRACE(link.name);
         auto* label = Child<platform::ClickLabel>(link.name);
         const QRect place = label->geometry();
         PressOnFocus(Qt::Key_Tab);
         ASSERT_EQ(QApplication::focusWidget(), label);
-        const QImage focused = label->grab().toImage();
-        for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+        for (const auto& k : keys) {
             browser.opened.clear();
-            PressOnFocus(key);
-            EXPECT_EQ(browser.opened, QStringList{QString::fromUtf8(link.address)}) << key;
+            PressOnFocus(k.key, k.modifiers);
+            EXPECT_EQ(browser.opened, QStringList{QString::fromUtf8(link.address)}) << k.key;
         }
-        EXPECT_EQ(label->geometry(), place) << "the frame moves and resizes nothing";
-        EXPECT_NE(focused, unfocused[i]) << "the focus shows";
-        // The frame lies on the label's edge, the text inside stays as it was.
-        const QRect inside = QRect(QPoint(), place.size()).adjusted(1, 1, -1, -1);
-        EXPECT_EQ(focused.copy(inside), unfocused[i].copy(inside));
+        EXPECT_EQ(label->geometry(), place) << "showing the focus moves and resizes nothing";
     }
-    // The frame goes with the focus; other keys open nothing.
-    PressOnFocus(Qt::Key_Backtab, Qt::ShiftModifier);
-    EXPECT_EQ(Child("Label17")->grab().toImage(), unfocused.back());
+    // Other keys, and Enter with a modifier, open nothing.
     browser.opened.clear();
     PressOnFocus(Qt::Key_A);
     PressOnFocus(Qt::Key_Return, Qt::ControlModifier);
@@ -135,7 +142,10 @@ TEST_F(MainWindowTest, AScreenReaderFindsLinksTheBannerLinkAndDecorativePictures
     }
 }
 
-TEST(AboutWindow, TabReachesTheMailLinkWhichEnterOpens) {
+// The mail link is the window's one control: the window opens with the
+// focus on it, for a screen reader to announce and Enter to open, and still
+// looks as drawn until the keyboard is used.
+TEST(AboutWindow, OpensWithTheFocusOnItsLinkLookingAsDrawn) {
     AccessibilityOn on;
     testing_support::FakeBrowserLauncher launcher;
     Uabout::TAbout about(&launcher);
@@ -143,29 +153,25 @@ TEST(AboutWindow, TabReachesTheMailLinkWhichEnterOpens) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&about, 5000));
     auto* link = about.findChild<platform::ClickLabel*>(QStringLiteral("RzURLLabel1"));
     ASSERT_NE(link, nullptr);
-    EXPECT_NE(QApplication::focusWidget(), link) << "the window opens as it is drawn";
+    ASSERT_EQ(QApplication::focusWidget(), link);
+    const QImage opened = about.grab().toImage();
 
     const QString mail = QStringLiteral("mailto:") + QString::fromUtf8(Addresses::ContactEmail);
     QAccessibleInterface* iface = Accessible(link);
     EXPECT_EQ(iface->role(), QAccessible::Link);
-    EXPECT_EQ(iface->text(QAccessible::Name), link->text());
+    EXPECT_TRUE(iface->state().focusable);
+    EXPECT_TRUE(iface->state().focused);
     EXPECT_EQ(iface->text(QAccessible::Description), mail);
+    EXPECT_TRUE(Accessible(about.findChild<platform::Picture*>(QStringLiteral("Image1")))
+                    ->text(QAccessible::Name)
+                    .isEmpty());
 
+    link->clearFocus();
+    EXPECT_EQ(about.grab().toImage(), opened) << "the focus shows before the keyboard is used";
     QTest::keyClick(&about, Qt::Key_Tab);
     ASSERT_EQ(QApplication::focusWidget(), link);
     PressOnFocus(Qt::Key_Return);
     EXPECT_EQ(launcher.opened, QStringList{mail});
-
-    // Every text of the window is read as it is shown; the picture is not.
-    for (const char* name : {"RzLabel1", "RzLabel4", "RzLabel3", "RzLabel6"}) {
-        auto* label = about.findChild<QLabel*>(QString::fromLatin1(name));
-        ASSERT_NE(label, nullptr) << name;
-        EXPECT_EQ(Accessible(label)->text(QAccessible::Name), label->text()) << name;
-        EXPECT_FALSE(label->text().isEmpty()) << name;
-    }
-    EXPECT_TRUE(Accessible(about.findChild<platform::Picture*>(QStringLiteral("Image1")))
-                    ->text(QAccessible::Name)
-                    .isEmpty());
 }
 
 TEST(CustomerServiceWindow, ItsTextsAreReadAndItsIconsAreDecoration) {

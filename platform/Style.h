@@ -1,0 +1,16 @@
+// The style the program's windows are drawn in: the platform's own, with the
+// changes that make its controls readable at the sizes this design uses.
+#pragma once
+
+class QApplication;
+
+namespace platform {
+
+// Wraps the application's style (the platform's, or the one -style named):
+// - a focused control shows a ring two pixels wide in its text's colour, in
+//   place of the style's own focus frame, and a focused text box shows one
+//   on its border (see platform/Focus.h for when focus shows at all).
+// Call once the application object exists.
+void InstallProgramStyle(QApplication& app);
+
+}  // namespace platform
