@@ -6,8 +6,12 @@
 #include <QLabel>
 #include <QShowEvent>
 
+#include <algorithm>
+#include <iterator>
+
 #include "calendar/Controls.h"
 #include "calendar/UpDown.h"
+#include "platform/Accessible.h"
 #include "platform/ClickLabel.h"
 #include "platform/ErrorHandler.h"
 #include "platform/Fonts.h"
@@ -161,6 +165,16 @@ TFRM_Date::TFRM_Date(const platform::Clock& clock, QWidget* parent)
     UpDown1->raise();
     UpDown2->raise();
     StaticText1->raise();
+    // A screen reader reads the day list, the controls, the animal and the
+    // star sign. The cells say again what the list's days say, the
+    // watermarks, the weekday rows, "月" and "年" what the month and year
+    // say; the rest is decoration.
+    platform::InstallAccessibleInterface<TFRM_Date, platform::DialogAccessible>();
+    const QWidget* const read[] = {grid_,   Label17,     UpDown2, Label1,
+                                   UpDown1, StaticText1, Label21, Label22};
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (std::find(std::begin(read), std::end(read), child) == std::end(read))
+            platform::LeaveUnread(child);
 }
 
 TFRM_Date::~TFRM_Date() {

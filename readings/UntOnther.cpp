@@ -1,5 +1,6 @@
 #include "readings/UntOnther.h"
 
+#include "platform/Accessible.h"
 #include "platform/Fonts.h"
 #include "platform/Placement.h"
 #include "ui_UntOnther.h"
@@ -115,6 +116,7 @@ QString LegendText() {
 
 TFormOnther::TFormOnther(QWidget* parent)
     : QWidget(parent), ui(std::make_unique<Ui::FormOnther>()) {
+    platform::InstallAccessibleInterface<TFormOnther, platform::FrameAccessible>();
     ui->setupUi(this);
     // Only the close button: no system menu, no minimize or maximize. The
     // frame stays resizable, and only the background panel follows it.
@@ -132,10 +134,16 @@ TFormOnther::TFormOnther(QWidget* parent)
     // window was opened with is the only one the user ever sees.
     ui->RzPageControl1->setContentsMargins(2, 20, 2, 2);
 
+    // What a screen reader calls each page's text: the reading it holds.
+    static const char* const readingNames[kPageCount] = {
+        "打喷嚏占卜吉凶", "面热测吉凶", "心惊测吉凶", "犬吠测吉凶",
+        "眼跳测吉凶",     "耳热测吉凶", "耳鸣测吉凶",
+    };
     QPlainTextEdit* const memos[kPageCount] = {ui->RzMemo1, ui->RzMemo2, ui->RzMemo3, ui->RzMemo4,
                                                ui->RzMemo5, ui->RzMemo8, ui->RzMemo7};
     for (int page = 0; page < kPageCount; ++page) {
         QPlainTextEdit* memo = memos[page];
+        memo->setAccessibleName(QString::fromUtf8(readingNames[page]));
         QPalette palette = memo->palette();
         palette.setColor(QPalette::Base, palette.color(QPalette::Light));
         memo->setPalette(palette);

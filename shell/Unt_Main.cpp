@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 
 #include "calendar/DateWin.h"
+#include "platform/Accessible.h"
 #include "platform/ErrorHandler.h"
 #include "platform/Fonts.h"
 #include "platform/Placement.h"
@@ -22,6 +23,14 @@ const QColor kNavy(0x00, 0x00, 0x80);
 const QColor kRed(0xFF, 0x00, 0x00);
 const QColor kGreen(0x00, 0x80, 0x00);
 
+// A link's caption as a screen reader says it: the marks "[荐]" and "(推荐)"
+// as the word they stand for, not as brackets.
+QString spokenCaption(QString caption) {
+    caption.replace(QStringLiteral("[荐]"), QStringLiteral(" 推荐"));
+    caption.replace(QStringLiteral("(推荐)"), QStringLiteral(" 推荐"));
+    return caption;
+}
+
 // Without a hive the start page can be neither read nor stored.
 class NoRegistry final : public platform::Registry {
 public:
@@ -37,6 +46,7 @@ TFrmmain::TFrmmain(const shell::Services& services, QWidget* parent)
       services_(services) {
     // The downloads go first, to run while the controls are built.
     beginDownloads(services_);
+    platform::InstallAccessibleInterface<TFrmmain, platform::FrameAccessible>();
     setFont(platform::PixelFont(QStringLiteral("宋体"), 12));
     shell::InitAssets();
     ui->setupUi(this);
@@ -176,13 +186,14 @@ void TFrmmain::connectHandlers() {
                 Guard([this, handler = l.handler] { (this->*handler)(); }));
         l.label->setKind(ClickLabel::Kind::Link);
         l.label->setAddress(QString::fromUtf8(l.address));
+        l.label->setAccessibleName(spokenCaption(l.label->text()));
         QWidget::setTabOrder(previous, l.label);
         previous = l.label;
     }
     // The banner advertises the product that Label3 names, and leads there;
     // the other pictures are decoration.
     connect(ui->Image1, &platform::Picture::clicked, this, Guard([this] { Label3Click(); }));
-    ui->Image1->setAccessibleName(ui->Label3->text());
+    ui->Image1->setAccessibleName(ui->Label3->accessibleName());
     ui->Image1->setLinkAddress(QString::fromUtf8(Addresses::TargetB));
 }
 

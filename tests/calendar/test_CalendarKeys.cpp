@@ -288,6 +288,25 @@ TEST_F(CalendarKeys, AScreenReaderHearsTheFocusedDayAndTheNamedControls) {
         EXPECT_EQ(iface->role(), c.role);
         EXPECT_EQ(iface->text(QAccessible::Name), QString::fromUtf8(c.name));
     }
+    // Those and the day list are all a review reads: not the 74 cells, which
+    // say again what the days say, the watermarks, the weekday rows or the
+    // templates the cells are made from.
+    QAccessibleInterface* dialog = QAccessible::queryAccessibleInterface(window.get());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->role(), QAccessible::Dialog);
+    QStringList read;
+    for (int i = 0; i < dialog->childCount(); ++i) {
+        read.append(dialog->child(i)->object()->objectName());
+        EXPECT_EQ(dialog->indexOfChild(dialog->child(i)), i);
+    }
+    read.sort();
+    QStringList expected{"DayGrid", "StaticText1"};
+    for (const auto& c : controls) expected.append(QString::fromLatin1(c.control));
+    expected.sort();
+    expected.removeDuplicates();
+    EXPECT_EQ(read, expected);
+    EXPECT_EQ(dialog->indexOfChild(QAccessible::queryAccessibleInterface(DateWin::DayLabels[22])),
+              -1);
     // The spinners give their value, and setting it moves the window along.
     QAccessibleInterface* month = QAccessible::queryAccessibleInterface(spinner("UpDown2"));
     ASSERT_NE(month->valueInterface(), nullptr);

@@ -1,10 +1,15 @@
 #!/usr/bin/python3
 """The real program as a screen reader meets it, over the AT-SPI bus.
 
-Starts the program, finds it on the accessibility bus, counts the focusable
-links of the main window, opens the calendar, finds today's cell by its name,
-moves to tomorrow with the Right key and reads the newly focused cell, then
-reads every cell of the month on show by its date.
+Starts the program, finds it on the accessibility bus as a frame, counts the
+focusable links of the main window and hears their marks as words, opens the
+calendar, finds today's cell by its name, moves to tomorrow with the Right
+key and reads the newly focused cell, reads every cell of the month on show
+by its date and nothing that says a day again, and closes it with Escape.
+Then About (the focus on its link), Customer Service (each heading with its
+paragraph), a reading window (a frame with its text named after the reading,
+closed by Escape) and the exit dialog (buttons read as words, the mnemonic
+as their shortcut), which it answers no.
 
 Run on an X server and a session bus of its own:
     xvfb-run -a dbus-run-session -- atspi_keyboard.py PATH/TO/omenwise
@@ -25,6 +30,7 @@ from gi.repository import Atspi  # noqa: E402
 WEEKDAYS = "一二三四五六日"  # date.weekday(): Monday is 0
 WAIT_SECONDS = 30
 XK_RIGHT = 0xFF53
+XK_ESCAPE = 0xFF1B
 
 
 def day_prefix(day):
@@ -115,6 +121,8 @@ def run(program):
         "the main window",
         lambda: next((w for w in children(app) if w.get_name() == "Omenwise"), None),
     )
+    if main_window.get_role() != Atspi.Role.FRAME:
+        fail(f"the main window is a {main_window.get_role_name()}, not a frame")
     links = [
         n
         for n in walk(main_window)
@@ -125,6 +133,11 @@ def run(program):
     for link in links:
         if not link.get_name() or not link.get_description().startswith("http://"):
             fail(f"link without name or address: {link.get_name()!r} {link.get_description()!r}")
+        # "[荐]" and "(推荐)" are read as the word, not as brackets.
+        if any(mark in link.get_name() for mark in "[]()"):
+            fail(f"a link read with its brackets: {link.get_name()!r}")
+    if sum(link.get_name().endswith(" 推荐") for link in links) != 6:
+        fail(f"six links end in a recommendation: {[n.get_name() for n in links]}")
 
     button = next(
         (n for n in walk(main_window) if n.get_role() == Atspi.Role.PUSH_BUTTON
@@ -172,6 +185,107 @@ def run(program):
     )
     print(f"focused after Right: {cell.get_name()}")
     read_month(grid, tomorrow)
+    read_calendar_controls(calendar, grid)
+    close_by_escape(calendar)
+
+    about = open_window(app, main_window, "关于系统", "关于系统")
+    mail = wait_for(
+        "the focus on About's mail link",
+        lambda: next((n for n in walk(about) if n.get_role() == Atspi.Role.LINK
+                      and has_state(n, Atspi.StateType.FOCUSED)), None),
+    )
+    if not has_state(mail, Atspi.StateType.FOCUSABLE) or not mail.get_name().startswith("邮件："):
+        fail(f"About's link: {mail.get_name()!r}")
+    close_by_escape(about)
+
+    service = open_window(app, main_window, "客户服务", "客户服务")
+    read_in_pairs(service)
+    close_by_escape(service)
+
+    reading = open_window(app, main_window, "打喷嚏占卜", "打喷嚏占卜吉凶")
+    if reading.get_role() != Atspi.Role.FRAME:
+        fail(f"the reading window is a {reading.get_role_name()}, not a frame")
+    text = wait_for(
+        "the reading's text",
+        lambda: next((n for n in walk(reading) if n.get_role() == Atspi.Role.TEXT), None),
+    )
+    if text.get_name() != "打喷嚏占卜吉凶":
+        fail(f"the reading's text is named {text.get_name()!r}")
+    close_by_escape(reading)
+
+    exit_dialog = open_window(app, main_window, "关闭系统", "退出系统")
+    buttons = {n.get_name(): n for n in walk(exit_dialog) if n.get_role() == Atspi.Role.PUSH_BUTTON}
+    if sorted(buttons) != ["否", "是"]:
+        fail(f"the exit dialog's buttons are read as {sorted(buttons)}")
+    for name, key in (("是", "y"), ("否", "n")):
+        binding = Atspi.Action.get_key_binding(buttons[name], 0)
+        if key not in binding.lower() or "alt" not in binding.lower():
+            fail(f"{name} has the shortcut {binding!r}, not Alt+{key.upper()}")
+    Atspi.Action.do_action(buttons["否"], 0)
+    wait_for("the exit dialog to close", lambda: not showing(exit_dialog))
+    if program.poll() is not None:
+        fail("the program ended on 否")
+
+
+def showing(node):
+    try:
+        return has_state(node, Atspi.StateType.SHOWING)
+    except gi.repository.GLib.GError:
+        return False  # gone
+
+
+def press_button(window, name):
+    button = next(
+        (n for n in walk(window) if n.get_role() == Atspi.Role.PUSH_BUTTON and n.get_name() == name),
+        None,
+    )
+    if button is None:
+        fail(f"no button {name}")
+    Atspi.Action.do_action(button, 0)
+
+
+def open_window(app, main_window, button, title):
+    """Presses `button` of the main window and waits for the window `title`."""
+    press_button(main_window, button)
+    return wait_for(
+        f"the window {title}",
+        lambda: next((w for w in children(app) if w is not None and w.get_name() == title
+                      and showing(w)), None),
+    )
+
+
+def close_by_escape(window):
+    """Escape closes the window, whichever it is."""
+    name = window.get_name()
+    wait_for(f"{name} active", lambda: has_state(window, Atspi.StateType.ACTIVE))
+    Atspi.generate_keyboard_event(XK_ESCAPE, None, Atspi.KeySynthType.SYM)
+    wait_for(f"Escape to close {name}", lambda: not showing(window))
+
+
+def read_calendar_controls(calendar, grid):
+    """What a review reads: the list, its controls, the animal and the star
+    sign; no cell, watermark, weekday or template says a day again."""
+    if calendar.get_role() != Atspi.Role.DIALOG:
+        fail(f"the calendar is a {calendar.get_role_name()}")
+    read = [c for c in children(calendar) if c is not None]
+    roles = sorted(c.get_role_name() for c in read)
+    expected = sorted(["list", "push button", "push button", "push button", "spin button",
+                       "spin button", "label", "label"])
+    if roles != expected:
+        fail(f"the calendar reads {[(c.get_role_name(), c.get_name()) for c in read]}")
+    for node in walk(calendar):
+        if node.get_role() == Atspi.Role.LABEL and (node.get_name().isdigit()
+                                                    or node.get_name().startswith("星期")):
+            fail(f"the calendar still reads {node.get_name()!r} beside its day list")
+
+
+def read_in_pairs(window):
+    """Each heading is read with its paragraph."""
+    texts = [n.get_name() for n in walk(window) if n.get_role() == Atspi.Role.LABEL]
+    headings = ("市场合作", "服务电话", "QQ在线支持", "技术支持邮箱")
+    at = [i for i, t in enumerate(texts) if t.startswith(headings)]
+    if len(texts) != 8 or at != [0, 2, 4, 6]:
+        fail(f"Customer Service reads {texts}")
 
 
 def read_month(grid, day):

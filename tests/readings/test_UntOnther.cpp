@@ -2,6 +2,7 @@
 // and that the user can neither change the text nor reach another page.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -422,6 +423,24 @@ TEST_F(ReadingWindowTest, TheTextShowsNoCaret) {
     const QImage unfocused = text->grab().toImage();
     EXPECT_EQ(first, unfocused);
     EXPECT_EQ(second, unfocused);
+}
+
+// A screen reader meets a frame, not a filler, and a text named after the
+// reading it holds, whatever the window's caption.
+TEST_F(ReadingWindowTest, AScreenReaderFindsAFrameAndTheReadingByName) {
+    QAccessible::setActive(true);
+    for (const Omen& omen : kOmens) {
+        SCOPED_TRACE(omen.memo);
+        TFormOnther* form = Open(QStringLiteral("x"), omen.page);
+        QAccessibleInterface* window = QAccessible::queryAccessibleInterface(form);
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->role(), QAccessible::Window);
+        QAccessibleInterface* text = QAccessible::queryAccessibleInterface(Memo(form, omen.memo));
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->role(), QAccessible::EditableText);
+        EXPECT_EQ(text->text(QAccessible::Name), QString::fromUtf8(omen.caption));
+    }
+    QAccessible::setActive(false);
 }
 
 TEST_F(ReadingWindowTest, EscapeClosesTheWindowAndOnlyIt) {

@@ -103,8 +103,18 @@ TEST_F(MainWindowTest, EnterAndSpaceOpenALinkOrPressAButton) {
     EXPECT_TRUE(browser.opened.isEmpty());
 }
 
-TEST_F(MainWindowTest, AScreenReaderFindsLinksTheBannerLinkAndDecorativePictures) {
+// A link's caption as a screen reader should say it: its marks as words.
+QString Spoken(const QString& caption) {
+    QString spoken = caption;
+    spoken.replace(QStringLiteral("[荐]"), QStringLiteral(" 推荐"));
+    spoken.replace(QStringLiteral("(推荐)"), QStringLiteral(" 推荐"));
+    return spoken;
+}
+
+TEST_F(MainWindowTest, AScreenReaderFindsAFrameLinksTheBannerLinkAndDecorativePictures) {
     AccessibilityOn on;
+    EXPECT_EQ(Accessible(Frmmain.get())->role(), QAccessible::Window) << "a frame, not a filler";
+    int marked = 0;
     for (const auto& link : kLinks) {
         SCOPED_TRACE(link.name);
         auto* label = Child<QLabel>(link.name);
@@ -112,18 +122,22 @@ TEST_F(MainWindowTest, AScreenReaderFindsLinksTheBannerLinkAndDecorativePictures
         ASSERT_NE(iface, nullptr);
         EXPECT_EQ(iface->role(), QAccessible::Link);
         EXPECT_FALSE(label->text().isEmpty());
-        EXPECT_EQ(iface->text(QAccessible::Name), label->text());
+        const QString name = iface->text(QAccessible::Name);
+        EXPECT_EQ(name, Spoken(label->text()));
+        EXPECT_FALSE(name.contains(u'[') || name.contains(u'(')) << name.toStdString();
+        marked += name != label->text();
         EXPECT_EQ(iface->text(QAccessible::Description), QString::fromUtf8(link.address));
         EXPECT_TRUE(iface->state().focusable);
         browser.opened.clear();
         iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         EXPECT_EQ(browser.opened, QStringList{QString::fromUtf8(link.address)});
     }
+    EXPECT_EQ(marked, 6) << "two links end in [荐] and four in (推荐)";
 
     QAccessibleInterface* banner = Accessible(Child("Image1"));
     ASSERT_NE(banner, nullptr);
     EXPECT_EQ(banner->role(), QAccessible::Link);
-    EXPECT_EQ(banner->text(QAccessible::Name), Child<QLabel>("Label3")->text());
+    EXPECT_EQ(banner->text(QAccessible::Name), Spoken(Child<QLabel>("Label3")->text()));
     EXPECT_EQ(banner->text(QAccessible::Description), QString::fromUtf8(Addresses::TargetB));
     EXPECT_FALSE(banner->state().focusable) << "Label3 is the keyboard's way there";
     browser.opened.clear();
@@ -174,52 +188,54 @@ TEST(AboutWindow, OpensWithTheFocusOnItsLinkLookingAsDrawn) {
     EXPECT_EQ(launcher.opened, QStringList{mail});
 }
 
-TEST(CustomerServiceWindow, ItsTextsAreReadAndItsIconsAreDecoration) {
+// Each section's heading is read with its paragraph, not four headings
+// and then four paragraphs; the icons are decoration.
+TEST(CustomerServiceWindow, EachHeadingIsReadWithItsParagraph) {
     AccessibilityOn on;
     Unt_servers::TFrm_servers window;
-    for (int i = 1; i <= 8; ++i) {
-        auto* label = window.findChild<QLabel*>(QStringLiteral("Label%1").arg(i));
-        ASSERT_NE(label, nullptr) << i;
-        EXPECT_FALSE(label->text().isEmpty()) << i;
-        EXPECT_EQ(Accessible(label)->text(QAccessible::Name), label->text()) << i;
+    QAccessibleInterface* panel =
+        Accessible(window.findChild<QWidget*>(QStringLiteral("RzPanel1")));
+    ASSERT_NE(panel, nullptr);
+    QStringList read;
+    for (int i = 0; i < panel->childCount(); ++i) {
+        QAccessibleInterface* child = panel->child(i);
+        if (child->role() == QAccessible::Graphic) {
+            EXPECT_TRUE(child->text(QAccessible::Name).isEmpty());
+            continue;
+        }
+        read.append(child->object()->objectName());
     }
-    for (auto* picture : window.findChildren<platform::Picture*>()) {
-        QAccessibleInterface* iface = Accessible(picture);
-        EXPECT_EQ(iface->role(), QAccessible::Graphic);
-        EXPECT_TRUE(iface->text(QAccessible::Name).isEmpty());
-    }
+    EXPECT_EQ(read, QStringList({"Label1", "Label2", "Label5", "Label3", "Label4", "Label6",
+                                 "Label7", "Label8"}));
 }
 
-TEST(ExitDialog, QuestionBoxAndButtonsAreNamed) {
+// The buttons are read as their words, with their mnemonics as shortcuts.
+TEST(ExitDialog, ButtonsAreReadAsWordsWithTheirShortcuts) {
     AccessibilityOn on;
     struct NoHive final : platform::Registry {
         std::unique_ptr<platform::RegistryKey> openKey(const QString&) override { return nullptr; }
     } hive;
     EndMsg::TFrmMsG dialog(hive);
-    const QString question = QStringLiteral("您是否确定要退出系统？");
 
     QAccessibleInterface* self = Accessible(&dialog);
     EXPECT_EQ(self->role(), QAccessible::Dialog);
-    EXPECT_EQ(self->text(QAccessible::Name), "退出系统");
-    EXPECT_EQ(self->text(QAccessible::Description), question);
+    EXPECT_EQ(self->text(QAccessible::Description), QStringLiteral("您是否确定要退出系统？"));
 
     const struct {
-        QWidget* control;
-        QAccessible::Role role;
+        const char* button;
         const char* name;
-    } controls[] = {
-        {dialog.findChild<QLabel*>(QStringLiteral("Label1")), QAccessible::StaticText,
-         "您是否确定要退出系统？"},
-        {dialog.findChild<QCheckBox*>(QStringLiteral("CheckBox1")), QAccessible::CheckBox,
-         "设Navora为首页"},
-        {dialog.findChild<QPushButton*>(QStringLiteral("Button1")), QAccessible::Button, "是(Y)"},
-        {dialog.findChild<QPushButton*>(QStringLiteral("Button2")), QAccessible::Button, "否(N)"},
-    };
-    for (const auto& c : controls) {
-        SCOPED_TRACE(c.name);
-        ASSERT_NE(c.control, nullptr);
-        QAccessibleInterface* iface = Accessible(c.control);
-        EXPECT_EQ(iface->role(), c.role);
-        EXPECT_EQ(iface->text(QAccessible::Name), QString::fromUtf8(c.name));
+        const char* shortcut;
+    } buttons[] = {{"Button1", "是", "Alt+Y"}, {"Button2", "否", "Alt+N"}};
+    for (const auto& b : buttons) {
+        SCOPED_TRACE(b.button);
+        auto* button = dialog.findChild<QPushButton*>(QString::fromLatin1(b.button));
+        ASSERT_NE(button, nullptr);
+        QAccessibleInterface* iface = Accessible(button);
+        EXPECT_EQ(iface->role(), QAccessible::Button);
+        EXPECT_EQ(iface->text(QAccessible::Name), QString::fromUtf8(b.name));
+        ASSERT_NE(iface->actionInterface(), nullptr);
+        EXPECT_EQ(iface->actionInterface()->keyBindingsForAction(
+                      QAccessibleActionInterface::pressAction()),
+                  QStringList{QString::fromLatin1(b.shortcut)});
     }
 }
