@@ -1,5 +1,7 @@
 #include "platform/WebPane.h"
 
+#include <QApplication>
+#include <QChildEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -25,15 +27,22 @@ void WebPane::setTop(int top) {
     move(x(), top);
 }
 
-WebEnginePane::WebEnginePane(QWidget* parent, BrowserLauncher* browser)
-    : WebPane(parent), browser_(browser) {
-    QPalette white = palette();
-    white.setColor(QPalette::Window, Qt::white);
-    setPalette(white);
-    setAutoFillBackground(true);
-}
-
 namespace {
+
+// What prepareWebEngine() was told: whether tests may show pages without
+// the engine's sandbox.
+struct Sandbox {
+    bool offAllowed = false;
+};
+Sandbox sandbox;
+
+// True when the engine, once loaded, would render without its sandbox.
+bool engineUnsandboxed() {
+    return geteuid() == 0 || qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX") ||
+           qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS")
+               .split(u' ', Qt::SkipEmptyParts)
+               .contains(QStringLiteral("--no-sandbox"));
+}
 
 CreateWebViewFunction loadModule() {
     const QStringList candidates =
@@ -59,12 +68,58 @@ CreateWebViewFunction loadModule() {
     return nullptr;
 }
 
+CreateWebViewFunction loadModuleIfSandboxed() {
+    if (engineUnsandboxed() && !sandbox.offAllowed) {
+        qWarning(
+            "web panes: the web engine would run without its sandbox (as root, or told so by "
+            "QTWEBENGINE_DISABLE_SANDBOX or --no-sandbox); promotion panes stay hidden");
+        return nullptr;
+    }
+    return loadModule();
+}
+
 }  // namespace
+
+WebEnginePane::WebEnginePane(QWidget* parent, BrowserLauncher* browser)
+    : WebPane(parent), browser_(browser) {
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    setPalette(white);
+    setAutoFillBackground(true);
+    keepFocusOut(this);
+    // A page that takes the focus by itself, or by a click, hands it back.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        if (!now || !isAncestorOf(now)) return;
+        if (old && !isAncestorOf(old))
+            old->setFocus(Qt::OtherFocusReason);
+        else
+            now->clearFocus();
+    });
+}
+
+// Tab passes the pane by: neither the pane nor anything the engine puts in
+// it, now or later, takes the focus. A page is an advertisement that
+// changes every few seconds, and untrusted: the keyboard's keys are not its.
+void WebEnginePane::keepFocusOut(QObject* object) {
+    if (!object->isWidgetType()) return;
+    static_cast<QWidget*>(object)->setFocusPolicy(Qt::NoFocus);
+    object->installEventFilter(this);
+    for (QObject* child : object->children()) keepFocusOut(child);
+}
+
+bool WebEnginePane::eventFilter(QObject* watched, QEvent* event) {
+    // A child's own constructor may set a focus policy: look once it is built.
+    if (event->type() == QEvent::ChildPolished)
+        keepFocusOut(static_cast<QChildEvent*>(event)->child());
+    else if (event->type() == QEvent::ChildAdded)
+        keepFocusOut(static_cast<QChildEvent*>(event)->child());
+    return WebPane::eventFilter(watched, event);
+}
 
 bool WebEnginePane::ensureView() {
     if (view_) return true;
     if (loadFailed_) return false;
-    static const CreateWebViewFunction create = loadModule();
+    static const CreateWebViewFunction create = loadModuleIfSandboxed();
     if (!create) {
         loadFailed_ = true;
         return false;
@@ -86,14 +141,21 @@ void WebEnginePane::navigate(const QString& url) {
     }
 }
 
-void prepareWebEngine() {
+void prepareWebEngine(WebEngineSandbox mode) {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     // The program keeps no files: not even the shader caches that the
     // engine's compositor and the OpenGL driver would leave in the user's cache.
     QCoreApplication::setAttribute(Qt::AA_DisableShaderDiskCache);
     if (!qEnvironmentVariableIsSet("MESA_SHADER_CACHE_DISABLE"))
         qputenv("MESA_SHADER_CACHE_DISABLE", "true");
-    if (geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
+    // A dialog a page brings up through the view (a colour picker) is one
+    // of ours, which the page's guard can keep off the screen; the desktop's
+    // own would not be.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    sandbox.offAllowed = mode == WebEngineSandbox::OffForTestsAsRoot;
+    // Chromium will not start as root with its sandbox at all.
+    if (sandbox.offAllowed && geteuid() == 0 &&
+        !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
 }
 

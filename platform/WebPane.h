@@ -33,16 +33,23 @@ using WebPaneFactory = std::function<WebPane*(QWidget* parent)>;
 // so a program whose panes never show a page never pays for the engine. Each
 // pane browses off the record: no cookies, cache or history reach the disk.
 // Its pages are untrusted: they get no dialogs, permissions, downloads or
-// windows of their own; a window a user's click asks for opens through
-// `browser` (null: nowhere), which must outlive the pane.
+// windows of their own, and never the keyboard's focus (Tab passes the pane
+// by; a click into a page leaves the keys with the control that had them); a
+// window a user's click asks for opens through `browser` (null: nowhere),
+// which must outlive the pane. Without the engine's sandbox, or without the
+// module, the pane hides on its first navigation.
 class WebEnginePane final : public WebPane {
     Q_OBJECT
 public:
     explicit WebEnginePane(QWidget* parent = nullptr, BrowserLauncher* browser = nullptr);
     void navigate(const QString& url) override;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     bool ensureView();
+    void keepFocusOut(QObject* object);
     BrowserLauncher* browser_;
     WebView* view_ = nullptr;
     bool loadFailed_ = false;
@@ -56,10 +63,17 @@ public:
     void navigate(const QString&) override {}
 };
 
+// Whether a pane may show pages with the engine running without its
+// sandbox. Chromium will not run as root with its sandbox; a program run as
+// root, or told to go without the sandbox (QTWEBENGINE_DISABLE_SANDBOX, or
+// --no-sandbox in QTWEBENGINE_CHROMIUM_FLAGS), would render untrusted pages
+// unsandboxed, so it keeps its panes hidden. Only tests that must show
+// pages as root, as CI runs them, may turn the sandbox off.
+enum class WebEngineSandbox { Required, OffForTestsAsRoot };
+
 // Must run before the QApplication is created: the engine needs shared
 // OpenGL contexts when it is loaded late, shader caches on disk are turned
-// off, and Chromium will not start as root with its sandbox, so the sandbox
-// is turned off then (and only then).
-void prepareWebEngine();
+// off, and no window of a page may be a native dialog (see GuardedPage).
+void prepareWebEngine(WebEngineSandbox sandbox = WebEngineSandbox::Required);
 
 }  // namespace platform

@@ -1,6 +1,8 @@
 // The web-engine module: loaded by WebEnginePane on its first navigation, so
 // that only a program that shows a page links the engine.
 #include <QAction>
+#include <QChildEvent>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QTimer>
@@ -32,6 +34,7 @@ public:
         webengine::GuardedPage::lockDown(profile_);
         // Only what stays inside the pane: nothing that opens, saves or inspects.
         view_->setContextMenuPolicy(Qt::ActionsContextMenu);
+        view_->installEventFilter(this);
         setPage(new webengine::GuardedPage(profile_, browser_, view_));
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
@@ -51,6 +54,31 @@ public:
     void navigate(const QUrl& url) override {
         if (rendererLost_ || hung()) replacePage();
         page_->load(url);
+    }
+
+protected:
+    // No page opens a window of the program's. The one the view opens for a
+    // page by itself, past the page's guard, is the colour picker of an
+    // <input type=color>: it is answered "cancel" before it reaches the
+    // screen, as each of the view's dialogs would be.
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == view_) {
+            if (event->type() == QEvent::ChildAdded) {
+                QObject* child = static_cast<QChildEvent*>(event)->child();
+                if (child->isWidgetType()) child->installEventFilter(this);
+            }
+            return false;
+        }
+        auto* dialog = qobject_cast<QDialog*>(watched);
+        if (!dialog) return false;
+        if (event->type() == QEvent::Polish) {
+            // Built, not yet shown: it is never put on the screen.
+            dialog->setAttribute(Qt::WA_DontShowOnScreen);
+        } else if (event->type() == QEvent::ShowToParent) {
+            // The show is over: answered before anything else can see it.
+            dialog->reject();
+        }
+        return false;
     }
 
 private:

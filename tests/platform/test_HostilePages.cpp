@@ -31,7 +31,7 @@ namespace {
 // Before main: the engine's settings must precede the QApplication, and the
 // user's folders point into a folder of our own, to see what gets written.
 QTemporaryDir* home = [] {
-    platform::prepareWebEngine();
+    platform::prepareWebEngine(platform::WebEngineSandbox::OffForTestsAsRoot);
     // A camera and a microphone for a page to ask for, which xvfb lacks.
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--use-fake-device-for-media-stream");
     return testing_support::PointUserFoldersAtScratch();
@@ -226,6 +226,13 @@ const HostilePage kPages[] = {
      " function () { document.title = 'full screen refused'; }); }</script>",
      Then::Click,
      "full screen refused",
+     {}},
+    // The view opens its own colour picker for the page, past the page's guard.
+    {"ColourInputClicked",
+     "<input type=color onclick=\"setTimeout(function () { document.title = 'picked'; }, 1500)\""
+     " style='display:block; width:100vw; height:100vh'>",
+     Then::Click,
+     "picked",
      {}},
     {"Print",
      "<script>print(); document.title = 'printed';</script>",

@@ -20,7 +20,7 @@ namespace {
 // Before main: the engine's settings must precede the QApplication, and the
 // user's folders point into a folder of our own, to see what gets written.
 QTemporaryDir* home = [] {
-    platform::prepareWebEngine();
+    platform::prepareWebEngine(platform::WebEngineSandbox::OffForTestsAsRoot);
     return testing_support::PointUserFoldersAtScratch();
 }();
 
