@@ -44,12 +44,23 @@ bool engineUnsandboxed() {
                .contains(QStringLiteral("--no-sandbox"));
 }
 
+// One line for the whole run: the result is kept, so every pane after the
+// first stays hidden without asking again.
 CreateWebViewFunction loadModule() {
     const QStringList candidates =
         webEngineModuleCandidates(QCoreApplication::applicationDirPath());
+    QStringList present;
+    for (const QString& path : candidates)
+        if (QFileInfo::exists(path)) present.append(path);
+    // Without the sandbox the module is not even loaded.
+    if (!present.isEmpty() && engineUnsandboxed() && !sandbox.offAllowed) {
+        qWarning(
+            "web panes: the web engine would run without its sandbox (as root, or told so by "
+            "QTWEBENGINE_DISABLE_SANDBOX or --no-sandbox); promotion panes stay hidden");
+        return nullptr;
+    }
     QStringList errors;
-    for (const QString& path : candidates) {
-        if (!QFileInfo::exists(path)) continue;
+    for (const QString& path : present) {
         QLibrary module(path);
         // Loaded for the rest of the run: views made by it may live that long.
         if (auto create =
@@ -57,8 +68,6 @@ CreateWebViewFunction loadModule() {
             return create;
         errors.append(module.errorString());
     }
-    // One line for the whole run: the result is kept, so every pane after
-    // the first stays hidden without asking again.
     qWarning(
         "web panes: the web-engine module could not be loaded, promotion panes stay hidden "
         "(tried %s)%s",
@@ -66,16 +75,6 @@ CreateWebViewFunction loadModule() {
         qPrintable(errors.isEmpty() ? QString()
                                     : QStringLiteral(": ") + errors.join(QStringLiteral("; "))));
     return nullptr;
-}
-
-CreateWebViewFunction loadModuleIfSandboxed() {
-    if (engineUnsandboxed() && !sandbox.offAllowed) {
-        qWarning(
-            "web panes: the web engine would run without its sandbox (as root, or told so by "
-            "QTWEBENGINE_DISABLE_SANDBOX or --no-sandbox); promotion panes stay hidden");
-        return nullptr;
-    }
-    return loadModule();
 }
 
 }  // namespace
@@ -119,7 +118,7 @@ bool WebEnginePane::eventFilter(QObject* watched, QEvent* event) {
 bool WebEnginePane::ensureView() {
     if (view_) return true;
     if (loadFailed_) return false;
-    static const CreateWebViewFunction create = loadModuleIfSandboxed();
+    static const CreateWebViewFunction create = loadModule();
     if (!create) {
         loadFailed_ = true;
         return false;
