@@ -13,6 +13,9 @@ namespace {
 // the bitmaps are one pixel wide and fully coloured, the way a Song face is
 // meant to look at these sizes. Outside the strikes, e.g. at twice the scale,
 // the outlines stay smoothed. Only this family is touched.
+constexpr char kMingFamily[] = "AR PL UMing CN";
+constexpr int kFirstBitmapPixels = 11;
+constexpr int kLastBitmapPixels = 16;
 constexpr char kMingBitmaps[] = R"(<?xml version="1.0"?>
 <!DOCTYPE fontconfig SYSTEM "fonts.dtd">
 <fontconfig>
@@ -62,6 +65,11 @@ void InstallFontSubstitutions() {
         QFont::insertSubstitutions(QString::fromUtf8(m.family), m.substitutes);
     }
     installRenderingSettings();
+}
+
+bool DrawnFromBitmaps(const QFontInfo& font) {
+    return font.family() == QLatin1String(kMingFamily) && font.pixelSize() >= kFirstBitmapPixels &&
+           font.pixelSize() <= kLastBitmapPixels;
 }
 
 QFont PixelFont(const QString& family, int pixelSize, bool bold) {

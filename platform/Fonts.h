@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QFont>
+#include <QFontInfo>
 #include <QString>
 
 namespace platform {
@@ -15,5 +16,9 @@ void InstallFontSubstitutions();
 
 // A font of `family` at `pixelSize` pixels (character height at 96 dpi).
 QFont PixelFont(const QString& family, int pixelSize, bool bold = false);
+
+// True when text in `font`, drawn unscaled, comes from the Ming face's
+// hand-made bitmaps rather than from its outlines.
+bool DrawnFromBitmaps(const QFontInfo& font);
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QPainter>
+#include <QStyle>
 
 #include "platform/Focus.h"
 
@@ -40,10 +41,12 @@ void HoverButton::paintEvent(QPaintEvent*) {
 
     QRect text = r;
     if (isDown()) text.translate(1, 1);
-    p.setPen(
-        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+    // Through the style, which draws bold captions as legibly as it can.
+    QPalette pal = palette();
+    pal.setCurrentColorGroup(isEnabled() ? QPalette::Active : QPalette::Disabled);
     p.setFont(font());
-    p.drawText(text, Qt::AlignCenter | Qt::TextShowMnemonic, this->text());
+    style()->drawItemText(&p, text, Qt::AlignCenter | Qt::TextShowMnemonic, pal, isEnabled(),
+                          this->text(), QPalette::ButtonText);
 
     // Inside the frame, in the caption's colour: the caption keeps its room.
     if (ShowsFocus(this))

@@ -2,19 +2,88 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QFontMetrics>
+#include <QImage>
 #include <QPainter>
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QStyleOption>
 
+#include <algorithm>
+
 #include "platform/Focus.h"
+#include "platform/Fonts.h"
 
 namespace platform {
 namespace {
 
+// The Ming face has no bold: a bold caption gets its glyphs thickened by one
+// pixel, and from the 12-pixel bitmaps that closes every one-pixel gap
+// between strokes, so 喷嚏, 眼跳 or 测 become blots. This thickens each
+// stroke by one pixel to the right only where the new pixel leaves every
+// gap open, the one to the next stroke along the row and the one between
+// strokes above and below it; the caption stays nearly as heavy, and every
+// stroke apart.
+QImage StrokesKeptApart(const QImage& regular) {
+    QImage bold = regular;
+    auto inked = [&regular](int x, int y) {
+        return x >= 0 && y >= 0 && x < regular.width() && y < regular.height() &&
+               qAlpha(regular.pixel(x, y)) > 127;
+    };
+    for (int y = 0; y < regular.height(); ++y)
+        for (int x = 0; x + 1 < regular.width(); ++x)
+            if (inked(x, y) && !inked(x + 1, y) && !inked(x + 2, y) &&
+                !(inked(x + 1, y - 1) && inked(x + 1, y + 1)))
+                bold.setPixel(x + 1, y, qRgba(0, 0, 0, 255));
+    return bold;
+}
+
 class ProgramStyle final : public QProxyStyle {
 public:
     explicit ProgramStyle(QStyle* base) : QProxyStyle(base) {}
+
+    void drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette,
+                      bool enabled, const QString& text,
+                      QPalette::ColorRole textRole) const override {
+        const QFont font = painter->font();
+        const bool boldFromBitmaps = font.bold() && enabled && !text.isEmpty() &&
+                                     painter->device()->devicePixelRatio() == 1 &&
+                                     painter->transform().type() <= QTransform::TxTranslate &&
+                                     DrawnFromBitmaps(painter->fontInfo());
+        if (!boldFromBitmaps) {
+            QProxyStyle::drawItemText(painter, rect, flags, palette, enabled, text, textRole);
+            return;
+        }
+        // The caption in the regular weight, its glyphs spaced as the bold
+        // face's are, so it takes the room its box was measured for.
+        QFont regular = font;
+        regular.setBold(false);
+        const QString shown = QString(text).remove(u'&');
+        const int extra = QFontMetrics(font).horizontalAdvance(shown) -
+                          QFontMetrics(regular).horizontalAdvance(shown);
+        regular.setLetterSpacing(QFont::AbsoluteSpacing,
+                                 qRound(double(extra) / std::max<qsizetype>(shown.size(), 1)));
+        const QRect box = rect.adjusted(-2, -2, 2, 2);
+        QImage mask(box.size(), QImage::Format_ARGB32_Premultiplied);
+        mask.fill(Qt::transparent);
+        {
+            QPainter maskPainter(&mask);
+            maskPainter.setFont(regular);
+            maskPainter.setPen(Qt::black);
+            QPalette black = palette;
+            if (textRole != QPalette::NoRole) black.setColor(textRole, Qt::black);
+            QProxyStyle::drawItemText(&maskPainter, rect.translated(-box.topLeft()), flags, black,
+                                      enabled, text, textRole);
+        }
+        QImage ink(box.size(), QImage::Format_ARGB32_Premultiplied);
+        ink.fill(textRole == QPalette::NoRole ? painter->pen().color() : palette.color(textRole));
+        {
+            QPainter inkPainter(&ink);
+            inkPainter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+            inkPainter.drawImage(0, 0, StrokesKeptApart(mask));
+        }
+        painter->drawImage(box.topLeft(), ink);
+    }
 
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget) const override {
