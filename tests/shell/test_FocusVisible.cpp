@@ -9,7 +9,9 @@
 #include <QTest>
 
 #include <functional>
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "calendar/Controls.h"
 #include "calendar/DateWin.h"
