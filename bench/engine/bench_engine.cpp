@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/CalendarCache.h"
+#include "engine/ChineseCalendar.h"
 #include "engine/DateCn.h"
 
 using namespace DateCn;
@@ -141,6 +143,74 @@ void BM_IcuChinese_EveryDay(benchmark::State& state) {
 }
 BENCHMARK(BM_IcuChinese_EveryDay)->Unit(benchmark::kMillisecond);
 
+// ---- The calendar of 1600-2400 from astronomy -----------------------------------
+
+const TDateTime kWideFirst = EncodeDate(1600, 1, 1);
+const TDateTime kWideLast = EncodeDate(2400, 12, 31);
+const double kWideDays = kWideLast - kWideFirst + 1;
+
+LunarCode CodeOf(int month, bool leap, int day) {
+    return leap ? -(month * 100 + day) : month * 100 + day;
+}
+
+// Every day from a cold start: a fresh cache each iteration, so each year's
+// terms and months are worked out again, full models included where an
+// instant lies near midnight.
+void BM_ChineseDayOf_Cold_1600To2400(benchmark::State& state) {
+    std::vector<LunarCode> codes(static_cast<std::size_t>(kWideDays));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto cache = std::make_unique<CalendarCache>();
+        state.ResumeTiming();
+        std::size_t i = 0;
+        for (TDateTime date = kWideFirst; date <= kWideLast; ++date) codes[i++] = ChineseDayOf(date, *cache).code;
+        benchmark::DoNotOptimize(codes.data());
+    }
+    PerCall(state, kWideDays);
+}
+BENCHMARK(BM_ChineseDayOf_Cold_1600To2400)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same once the shared cache holds every year: what a calendar window pays.
+void BM_ChineseDayOf_Warm_1600To2400(benchmark::State& state) {
+    for (TDateTime date = kWideFirst; date <= kWideLast; ++date) benchmark::DoNotOptimize(ChineseDayOf(date));
+    for (auto _ : state) {
+        for (TDateTime date = kWideFirst; date <= kWideLast; ++date) benchmark::DoNotOptimize(ChineseDayOf(date));
+    }
+    PerCall(state, kWideDays);
+}
+BENCHMARK(BM_ChineseDayOf_Warm_1600To2400)->Unit(benchmark::kMillisecond);
+
+// ICU over the same days (about 10 s: one iteration), counting the days on
+// which it disagrees with the calendar.
+void BM_IcuChinese_1600To2400(benchmark::State& state) {
+    const auto calendar = ChineseCalendar();
+    if (!calendar) {
+        state.SkipWithError("ICU has no Chinese calendar");
+        return;
+    }
+    std::vector<LunarCode> codes(static_cast<std::size_t>(kWideDays));
+    for (auto _ : state) {
+        UErrorCode status = U_ZERO_ERROR;
+        std::size_t i = 0;
+        for (TDateTime date = kWideFirst; date <= kWideLast; ++date) {
+            calendar->setTime((date - 25569 + 0.5) * 86400000.0 - 8 * 3600000.0, status);
+            codes[i++] = CodeOf(calendar->get(UCAL_MONTH, status) + 1, calendar->get(UCAL_IS_LEAP_MONTH, status) != 0,
+                                calendar->get(UCAL_DATE, status));
+        }
+        benchmark::DoNotOptimize(codes.data());
+        if (U_FAILURE(status)) {
+            state.SkipWithError(u_errorName(status));
+            return;
+        }
+    }
+    long differing = 0;
+    std::size_t i = 0;
+    for (TDateTime date = kWideFirst; date <= kWideLast; ++date) differing += codes[i++] != ChineseDayOf(date).code;
+    PerCall(state, kWideDays);
+    state.counters["days_differing"] = static_cast<double>(differing);
+}
+BENCHMARK(BM_IcuChinese_1600To2400)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 // Keeps the console table and remembers each run's per-call time for the summary.
 class SummaryReporter : public benchmark::ConsoleReporter {
 public:
@@ -179,6 +249,16 @@ int main(int argc, char** argv) {
     if (engine != ns.end() && icu != ns.end() && engine->second > 0) {
         std::printf("%-44s %10.0f x   (goal: at least 1000)\n", "ICU time / LunarCodeOf time",
                     icu->second / engine->second);
+    }
+    std::printf("\nSummary (%.0f days, 1600-01-01 to 2400-12-31)\n", kWideDays);
+    show("ChineseDayOf, cold start", "BM_ChineseDayOf_Cold_1600To2400", "per day");
+    show("ChineseDayOf, every year cached", "BM_ChineseDayOf_Warm_1600To2400", "per day");
+    show("ICU Chinese calendar, one day", "BM_IcuChinese_1600To2400", "per day");
+    const auto cold = ns.find("BM_ChineseDayOf_Cold_1600To2400/iterations:3");
+    const auto wideIcu = ns.find("BM_IcuChinese_1600To2400/iterations:1");
+    if (cold != ns.end() && wideIcu != ns.end() && cold->second > 0) {
+        std::printf("%-44s %10.1f x   (goal: at least 10)\n", "ICU time / ChineseDayOf cold time",
+                    wideIcu->second / cold->second);
     }
     return 0;
 }
