@@ -251,9 +251,9 @@ int main(int argc, char** argv) {
                     icu->second / engine->second);
     }
     std::printf("\nSummary (%.0f days, 1600-01-01 to 2400-12-31)\n", kWideDays);
-    show("ChineseDayOf, cold start", "BM_ChineseDayOf_Cold_1600To2400", "per day");
+    show("ChineseDayOf, cold start", "BM_ChineseDayOf_Cold_1600To2400/iterations:3", "per day");
     show("ChineseDayOf, every year cached", "BM_ChineseDayOf_Warm_1600To2400", "per day");
-    show("ICU Chinese calendar, one day", "BM_IcuChinese_1600To2400", "per day");
+    show("ICU Chinese calendar, one day", "BM_IcuChinese_1600To2400/iterations:1", "per day");
     const auto cold = ns.find("BM_ChineseDayOf_Cold_1600To2400/iterations:3");
     const auto wideIcu = ns.find("BM_IcuChinese_1600To2400/iterations:1");
     if (cold != ns.end() && wideIcu != ns.end() && cold->second > 0) {
