@@ -100,10 +100,21 @@ constexpr DeltaTSegment kObservedDeltaT[] = {
 
 // ΔT = 32.184 s + (TAI − UTC) − (UT1 − UTC) on 1 January, from the IERS's
 // Earth orientation data, to 0.1 s; the spline above ends on 2019.0 at 69.24 s.
-struct DeltaTPoint {
-    double year, seconds;
+struct YearValue {
+    double year, value;
 };
-constexpr DeltaTPoint kRecentDeltaT[] = {
+
+// Linear between the points, for a year within their span.
+template <std::size_t N>
+double Linear(const YearValue (&points)[N], double year) {
+    std::size_t i = 1;
+    while (i < N - 1 && year >= points[i].year) ++i;
+    const YearValue& a = points[i - 1];
+    const YearValue& b = points[i];
+    return a.value + (b.value - a.value) * (year - a.year) / (b.year - a.year);
+}
+
+constexpr YearValue kRecentDeltaT[] = {
     {2019, 69.24}, {2020, 69.4}, {2021, 69.4}, {2022, 69.3}, {2023, 69.2}, {2024, 69.2}, {2025, 69.1},
 };
 constexpr double kLastObservedYear = 2025.0;
@@ -135,17 +146,13 @@ double DeltaTSeconds(double year) {
             return ((s.a3 * t + s.a2) * t + s.a1) * t + s.a0;
         }
     }
-    for (std::size_t i = 1; i < std::size(kRecentDeltaT); ++i) {
-        const DeltaTPoint& a = kRecentDeltaT[i - 1];
-        const DeltaTPoint& b = kRecentDeltaT[i];
-        if (year < b.year) return a.seconds + (b.seconds - a.seconds) * (year - a.year) / (b.year - a.year);
-    }
+    if (year < kLastObservedYear) return Linear(kRecentDeltaT, year);
     // The extrapolation stood 5.4 s above the observations by 2025; that gap
     // closes linearly by 2050, where Espenak and Meeus join their own
     // expressions the same way.
     constexpr double kJoinYear = 2050.0;
     if (year < kJoinYear) {
-        const double gap = std::end(kRecentDeltaT)[-1].seconds - EspenakMeeusDeltaTSeconds(kLastObservedYear);
+        const double gap = std::end(kRecentDeltaT)[-1].value - EspenakMeeusDeltaTSeconds(kLastObservedYear);
         return EspenakMeeusDeltaTSeconds(year) +
                gap * (kJoinYear - year) / (kJoinYear - kLastObservedYear);
     }
@@ -156,18 +163,9 @@ double DeltaTSigmaSeconds(double year) {
     // Telescopic era: Stephenson and Houlden (1986), as quoted in the canon
     // above: 20 s for 1600 (decade fluctuations, 1300-1600), 5 s for 1700,
     // 1 s for 1800, 0.1 s for 1900 and after; linear between.
-    struct Knot {
-        double year, sigma;
-    };
-    constexpr Knot kKnots[] = {{1600, 20.0}, {1700, 5.0}, {1800, 1.0}, {1900, 0.1}};
-    if (year <= kKnots[0].year) return kKnots[0].sigma;
-    for (std::size_t i = 1; i < std::size(kKnots); ++i) {
-        if (year < kKnots[i].year) {
-            const Knot& a = kKnots[i - 1];
-            const Knot& b = kKnots[i];
-            return a.sigma + (b.sigma - a.sigma) * (year - a.year) / (b.year - a.year);
-        }
-    }
+    constexpr YearValue kTelescopic[] = {{1600, 20.0}, {1700, 5.0}, {1800, 1.0}, {1900, 0.1}};
+    if (year <= 1600) return 20.0;
+    if (year < 1900) return Linear(kTelescopic, year);
     if (year <= kLastObservedYear) return 0.1;
     // Beyond the last observation: the length of day wanders by about 1 ms
     // over decades, sustained for years at a time (0.4 s of ΔT a year), and

@@ -32,7 +32,7 @@ struct TermYear {
 
 // The months of the 岁 that ends with the 冬至 of year `year`: from the
 // eleventh month of the year before to the tenth (and any leap month) of this
-// one; starts[i] is how month i's first day was placed.
+// one; startOtherDay[i] is where month i's first day could otherwise be.
 struct SuiYear {
     rules::SuiMonths months;
     std::int8_t startOtherDay[14] = {};

@@ -7,27 +7,16 @@
 #include "engine/CalendarCache.h"
 #include "engine/Civil.h"
 #include "engine/DateCnTables.h"
+#include "engine/LunarNames.h"
 
 namespace DateCn {
 
 namespace {
 
-constexpr std::string_view kMonthNames[13] = {
-    "",     "正月", "二月", "三月", "四月", "五月", "六月",
-    "七月", "八月", "九月", "十月", "冬月", "腊月",
-};
-constexpr std::string_view kLeapMonthNames[13] = {
-    "",     "闰正", "闰二", "闰三", "闰四", "闰五", "闰六",
-    "闰七", "闰八", "闰九", "闰十", "闰冬", "闰腊",
-};
-constexpr std::string_view kDayNames[31] = {
-    "",     "初一", "初二", "初三", "初四", "初五", "初六", "初七", "初八", "初九", "初十",
-    "十一", "十二", "十三", "十四", "十五", "十六", "十七", "十八", "十九", "二十", "廿一",
-    "廿二", "廿三", "廿四", "廿五", "廿六", "廿七", "廿八", "廿九", "三十",
-};
-constexpr std::string_view kYearAnimals[12] = {
-    "子鼠", "丑牛", "寅虎", "卯兔", "辰龙", "巳蛇", "午马", "未羊", "申猴", "酉鸡", "戌狗", "亥猪",
-};
+using names::kDayNames;
+using names::kLeapMonthNames;
+using names::kMonthNames;
+using names::kYearAnimals;
 
 constexpr DayNumber kFirstDay = civil::DaysFromCivil(CalendarFirstYear, 1, 1);
 constexpr DayNumber kLastDay = civil::DaysFromCivil(CalendarLastYear, 12, 31);
@@ -55,7 +44,7 @@ bool Marks(const PlacedEvent& e, DayNumber day) {
     return e.otherDay != 0 && (day == e.day || day == e.day + e.otherDay);
 }
 
-ChineseDay DayOf(DayNumber day, CalendarCache& cache) {
+ChineseDay Convert(DayNumber day, CalendarCache& cache) {
     ChineseDay result;
     const civil::Ymd ymd = civil::CivilFromDays(day);
     // The day lies in the 岁 of its year, or, after the eleventh month has
@@ -119,7 +108,7 @@ ChineseDay ChineseDayOf(TDateTime date) {
 
 ChineseDay ChineseDayOf(TDateTime date, CalendarCache& cache) {
     if (!InCalendarRange(date)) return {};
-    return DayOf(WholeDay(date), cache);
+    return Convert(WholeDay(date), cache);
 }
 
 std::string_view MonthNameOf(const ChineseDay& day) {
@@ -142,28 +131,9 @@ std::string_view SolarTermName(int term) {
 }
 
 std::string_view FestivalOf(TDateTime date) {
-    // The same rules as LunarFestivalOf, over the whole range.
     const ChineseDay day = ChineseDayOf(date);
     if (day.code == 0) return {};
-    const int month = day.code / 100;  // negative in a leap month, which has no festival
-    switch (DayOfCode(day.code)) {
-        case 1:
-            return month == 1 ? "春节" : "";
-        case 5:
-            return month == 5 ? "端午节" : "";
-        case 7:
-            return month == 7 ? "七夕节" : "";
-        case 8:
-            return month == 12 ? "腊八节" : "";
-        case 9:
-            return month == 9 ? "重阳节" : "";
-        case 15:
-            return month == 8 ? "中秋节" : month == 1 ? "元宵节" : "";
-        default:
-            break;
-    }
-    if (month != 1 && ChineseDayOf(WholeDay(date) + 1.0).code / 100 == 1) return "除夕";
-    return "";
+    return names::FestivalOf(day.code, [date] { return ChineseDayOf(WholeDay(date) + 1.0).code; });
 }
 
 std::string_view LunarYearAnimalOf(TDateTime date) {

@@ -108,20 +108,21 @@ std::unique_ptr<icu::Calendar> ChineseCalendar() {
     return calendar;
 }
 
-// The same conversion through ICU: noon in Beijing of each day, read back as
-// lunar month, leap flag and day. Also counts the days on which ICU's
-// astronomical approximation disagrees with the engine's table.
-void BM_IcuChinese_EveryDay(benchmark::State& state) {
+// The same conversion through ICU: noon in Beijing of each day from `first`
+// to `last`, read back as lunar month, leap flag and day. Also counts the days
+// on which ICU's astronomical approximation disagrees with `engine`.
+void IcuOverDays(benchmark::State& state, TDateTime first, TDateTime last, LunarCode (*engine)(TDateTime)) {
     const auto calendar = ChineseCalendar();
     if (!calendar) {
         state.SkipWithError("ICU has no Chinese calendar");
         return;
     }
-    std::vector<LunarCode> codes(static_cast<std::size_t>(kDays));
+    const double days = last - first + 1;
+    std::vector<LunarCode> codes(static_cast<std::size_t>(days));
     for (auto _ : state) {
         UErrorCode status = U_ZERO_ERROR;
         std::size_t i = 0;
-        for (TDateTime date = kFirst; date <= kLast; ++date) {
+        for (TDateTime date = first; date <= last; ++date) {
             calendar->setTime((date - 25569 + 0.5) * 86400000.0 - 8 * 3600000.0, status);
             const int month = calendar->get(UCAL_MONTH, status) + 1;
             const int day = calendar->get(UCAL_DATE, status);
@@ -136,10 +137,13 @@ void BM_IcuChinese_EveryDay(benchmark::State& state) {
     }
     long differing = 0;
     std::size_t i = 0;
-    for (TDateTime date = kFirst; date <= kLast; ++date)
-        differing += codes[i++] != LunarCodeOf(date);
-    PerCall(state, kDays);
+    for (TDateTime date = first; date <= last; ++date) differing += codes[i++] != engine(date);
+    PerCall(state, days);
     state.counters["days_differing"] = static_cast<double>(differing);
+}
+
+void BM_IcuChinese_EveryDay(benchmark::State& state) {
+    IcuOverDays(state, kFirst, kLast, [](TDateTime date) { return LunarCodeOf(date); });
 }
 BENCHMARK(BM_IcuChinese_EveryDay)->Unit(benchmark::kMillisecond);
 
@@ -148,10 +152,6 @@ BENCHMARK(BM_IcuChinese_EveryDay)->Unit(benchmark::kMillisecond);
 const TDateTime kWideFirst = EncodeDate(1600, 1, 1);
 const TDateTime kWideLast = EncodeDate(2400, 12, 31);
 const double kWideDays = kWideLast - kWideFirst + 1;
-
-LunarCode CodeOf(int month, bool leap, int day) {
-    return leap ? -(month * 100 + day) : month * 100 + day;
-}
 
 // Every day from a cold start: a fresh cache each iteration, so each year's
 // terms and months are worked out again, full models included where an
@@ -180,34 +180,10 @@ void BM_ChineseDayOf_Warm_1600To2400(benchmark::State& state) {
 }
 BENCHMARK(BM_ChineseDayOf_Warm_1600To2400)->Unit(benchmark::kMillisecond);
 
-// ICU over the same days (about 10 s: one iteration), counting the days on
-// which it disagrees with the calendar.
+// ICU over the same days (tens of seconds: one iteration), counting the days
+// on which it disagrees with the calendar.
 void BM_IcuChinese_1600To2400(benchmark::State& state) {
-    const auto calendar = ChineseCalendar();
-    if (!calendar) {
-        state.SkipWithError("ICU has no Chinese calendar");
-        return;
-    }
-    std::vector<LunarCode> codes(static_cast<std::size_t>(kWideDays));
-    for (auto _ : state) {
-        UErrorCode status = U_ZERO_ERROR;
-        std::size_t i = 0;
-        for (TDateTime date = kWideFirst; date <= kWideLast; ++date) {
-            calendar->setTime((date - 25569 + 0.5) * 86400000.0 - 8 * 3600000.0, status);
-            codes[i++] = CodeOf(calendar->get(UCAL_MONTH, status) + 1, calendar->get(UCAL_IS_LEAP_MONTH, status) != 0,
-                                calendar->get(UCAL_DATE, status));
-        }
-        benchmark::DoNotOptimize(codes.data());
-        if (U_FAILURE(status)) {
-            state.SkipWithError(u_errorName(status));
-            return;
-        }
-    }
-    long differing = 0;
-    std::size_t i = 0;
-    for (TDateTime date = kWideFirst; date <= kWideLast; ++date) differing += codes[i++] != ChineseDayOf(date).code;
-    PerCall(state, kWideDays);
-    state.counters["days_differing"] = static_cast<double>(differing);
+    IcuOverDays(state, kWideFirst, kWideLast, [](TDateTime date) { return ChineseDayOf(date).code; });
 }
 BENCHMARK(BM_IcuChinese_1600To2400)->Unit(benchmark::kMillisecond)->Iterations(1);
 
