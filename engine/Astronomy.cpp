@@ -43,6 +43,7 @@ struct DeltaTSegment {
 // Proc. R. Soc. A 477: 20200776; HM Nautical Almanac Office, Table S15.2020,
 // the segments from 1500 (seconds). The 2016 paper is Stephenson, Morrison
 // and Hohenkerk, Proc. R. Soc. A 472: 20160404.
+// clang-format off
 constexpr DeltaTSegment kObservedDeltaT[] = {
     {1500, 1600, 292.343, -192.841, -6.572, 16.197},
     {1600, 1650, 109.127, -78.697, 10.505, 3.018},
@@ -97,6 +98,7 @@ constexpr DeltaTSegment kObservedDeltaT[] = {
     {2013, 2016, 66.920, 1.007, 0.277, -0.095},
     {2016, 2019, 68.109, 1.277, -0.007, -0.139},
 };
+// clang-format on
 
 // ΔT = 32.184 s + (TAI − UTC) − (UT1 − UTC) on 1 January, from the IERS's
 // Earth orientation data, to 0.1 s; the spline above ends on 2019.0 at 69.24 s.
@@ -115,7 +117,8 @@ double Linear(const YearValue (&points)[N], double year) {
 }
 
 constexpr YearValue kRecentDeltaT[] = {
-    {2019, 69.24}, {2020, 69.4}, {2021, 69.4}, {2022, 69.3}, {2023, 69.2}, {2024, 69.2}, {2025, 69.1},
+    {2019, 69.24}, {2020, 69.4}, {2021, 69.4}, {2022, 69.3},
+    {2023, 69.2},  {2024, 69.2}, {2025, 69.1},
 };
 constexpr double kLastObservedYear = 2025.0;
 
@@ -152,7 +155,8 @@ double DeltaTSeconds(double year) {
     // expressions the same way.
     constexpr double kJoinYear = 2050.0;
     if (year < kJoinYear) {
-        const double gap = std::end(kRecentDeltaT)[-1].value - EspenakMeeusDeltaTSeconds(kLastObservedYear);
+        const double gap =
+            std::end(kRecentDeltaT)[-1].value - EspenakMeeusDeltaTSeconds(kLastObservedYear);
         return EspenakMeeusDeltaTSeconds(year) +
                gap * (kJoinYear - year) / (kJoinYear - kLastObservedYear);
     }
@@ -293,7 +297,8 @@ double SunFastLongitudeRad(double jdTt) {
     const double l0Deg = 280.46646 + 36000.76983 * t + 0.0003032 * t * t;
     const double mRad = (357.52911 + 35999.05029 * t - 0.0001537 * t * t) * kDegToRad;
     const double cDeg = (1.914602 - 0.004817 * t - 0.000014 * t * t) * std::sin(mRad) +
-                        (0.019993 - 0.000101 * t) * std::sin(2 * mRad) + 0.000289 * std::sin(3 * mRad);
+                        (0.019993 - 0.000101 * t) * std::sin(2 * mRad) +
+                        0.000289 * std::sin(3 * mRad);
     const double omegaRad = (125.04 - 1934.136 * t) * kDegToRad;
     return (l0Deg + cDeg - 0.00569 - 0.00478 * std::sin(omegaRad)) * kDegToRad;
 }
@@ -315,7 +320,8 @@ double SolveSunFast(double targetRad, double guessTt) {
 
 // A first guess for term `term` of `year`: 小寒 falls about 5.5 January.
 double SolarTermGuessTt(int year, int term) {
-    const double jan1 = 1721425.5 + 365.0 * (year - 1) + (year - 1) / 4 - (year - 1) / 100 + (year - 1) / 400;
+    const double jan1 =
+        1721425.5 + 365.0 * (year - 1) + (year - 1) / 4 - (year - 1) / 100 + (year - 1) / 400;
     return jan1 + 4.5 + (term - 1) * (365.2422 / 24.0);
 }
 
@@ -358,18 +364,21 @@ double NewMoonFastTt(int lunation) {
     const double e = 1 - 0.002516 * t - 0.0000074 * t2;
     const double m = (2.5534 + 29.10535670 * k - 0.0000014 * t2 - 0.00000011 * t3) * kDegToRad;
     const double mp =
-        (201.5643 + 385.81693528 * k + 0.0107582 * t2 + 0.00001238 * t3 - 0.000000058 * t4) * kDegToRad;
+        (201.5643 + 385.81693528 * k + 0.0107582 * t2 + 0.00001238 * t3 - 0.000000058 * t4) *
+        kDegToRad;
     const double f =
-        (160.7108 + 390.67050284 * k - 0.0016118 * t2 - 0.00000227 * t3 + 0.000000011 * t4) * kDegToRad;
+        (160.7108 + 390.67050284 * k - 0.0016118 * t2 - 0.00000227 * t3 + 0.000000011 * t4) *
+        kDegToRad;
     const double om = (124.7746 - 1.56375588 * k + 0.0020672 * t2 + 0.00000215 * t3) * kDegToRad;
     using std::sin;
-    jde += -0.40720 * sin(mp) + 0.17241 * e * sin(m) + 0.01608 * sin(2 * mp) + 0.01039 * sin(2 * f) +
-           0.00739 * e * sin(mp - m) - 0.00514 * e * sin(mp + m) + 0.00208 * e * e * sin(2 * m) -
-           0.00111 * sin(mp - 2 * f) - 0.00057 * sin(mp + 2 * f) + 0.00056 * e * sin(2 * mp + m) -
-           0.00042 * sin(3 * mp) + 0.00042 * e * sin(m + 2 * f) + 0.00038 * e * sin(m - 2 * f) -
-           0.00024 * e * sin(2 * mp - m) - 0.00017 * sin(om) - 0.00007 * sin(mp + 2 * m) +
-           0.00004 * sin(2 * mp - 2 * f) + 0.00004 * sin(3 * m) + 0.00003 * sin(mp + m - 2 * f) +
-           0.00003 * sin(2 * mp + 2 * f) - 0.00003 * sin(mp + m + 2 * f) + 0.00003 * sin(mp - m + 2 * f) -
+    jde += -0.40720 * sin(mp) + 0.17241 * e * sin(m) + 0.01608 * sin(2 * mp) +
+           0.01039 * sin(2 * f) + 0.00739 * e * sin(mp - m) - 0.00514 * e * sin(mp + m) +
+           0.00208 * e * e * sin(2 * m) - 0.00111 * sin(mp - 2 * f) - 0.00057 * sin(mp + 2 * f) +
+           0.00056 * e * sin(2 * mp + m) - 0.00042 * sin(3 * mp) + 0.00042 * e * sin(m + 2 * f) +
+           0.00038 * e * sin(m - 2 * f) - 0.00024 * e * sin(2 * mp - m) - 0.00017 * sin(om) -
+           0.00007 * sin(mp + 2 * m) + 0.00004 * sin(2 * mp - 2 * f) + 0.00004 * sin(3 * m) +
+           0.00003 * sin(mp + m - 2 * f) + 0.00003 * sin(2 * mp + 2 * f) -
+           0.00003 * sin(mp + m + 2 * f) + 0.00003 * sin(mp - m + 2 * f) -
            0.00002 * sin(mp - m - 2 * f) - 0.00002 * sin(3 * mp + m) + 0.00002 * sin(4 * mp);
     struct Planetary {
         double a0Deg, rateDeg, t2Deg, amplitudeDays;

@@ -15,8 +15,8 @@ constexpr int kUtc8Seconds = 8 * 3600;
 // Beijing's meridian, 116°25′ E, as the clocks of 1913-1928 kept it.
 constexpr int kBeijingMeanTimeSeconds = 7 * 3600 + 45 * 60 + 40;
 // 1913-01-01 00:00 by that clock, and 1929-01-01 00:00 in UTC+8.
-constexpr double kMeanTimeFromJdUt =
-    civil::DaysFromCivil(1913, 1, 1) + kJdOfDayZero - kBeijingMeanTimeSeconds / astro::kSecondsPerDay;
+constexpr double kMeanTimeFromJdUt = civil::DaysFromCivil(1913, 1, 1) + kJdOfDayZero -
+                                     kBeijingMeanTimeSeconds / astro::kSecondsPerDay;
 constexpr double kMeanTimeUntilJdUt =
     civil::DaysFromCivil(1929, 1, 1) + kJdOfDayZero - kUtc8Seconds / astro::kSecondsPerDay;
 
@@ -45,7 +45,8 @@ double TtOfDay(std::int32_t day) {
 // the day when the uncertainty reaches across midnight.
 template <class Full>
 PlacedEvent Place(double fastTt, double fastErrorSeconds, double modelErrorSeconds, Full full) {
-    const double uncertainty = astro::UncertaintySeconds(astro::DecimalYearOf(fastTt), modelErrorSeconds);
+    const double uncertainty =
+        astro::UncertaintySeconds(astro::DecimalYearOf(fastTt), modelErrorSeconds);
     LocalTime t = LocalTimeOf(astro::UtOfTt(fastTt));
     if (t.secondsFromMidnight > fastErrorSeconds + uncertainty) return {t.day, 0};
     t = LocalTimeOf(astro::UtOfTt(full()));
@@ -57,9 +58,10 @@ PlacedEvent Place(double fastTt, double fastErrorSeconds, double modelErrorSecon
 PlacedEvent Override(PlacedEvent placed, overrides::Event event, int term) {
     const civil::Ymd ymd = civil::CivilFromDays(placed.day);
     for (const overrides::Override& o : overrides::kOverrides) {
-        if (o.event == event && o.term == term && o.year == ymd.year && o.computedMonth == ymd.month &&
-            o.computedDay == ymd.day) {
-            const std::int32_t day = civil::DaysFromCivil(o.year, o.observatoryMonth, o.observatoryDay);
+        if (o.event == event && o.term == term && o.year == ymd.year &&
+            o.computedMonth == ymd.month && o.computedDay == ymd.day) {
+            const std::int32_t day =
+                civil::DaysFromCivil(o.year, o.observatoryMonth, o.observatoryDay);
             return {day, static_cast<std::int8_t>(placed.day - day)};
         }
     }
@@ -93,7 +95,8 @@ SuiYear ComputeSui(CalendarCache& cache, int year) {
     rules::SuiEvents events;
     events.winterSolstice = before.terms[23].day;
     events.nextWinterSolstice = current.terms[23].day;
-    for (int i = 0; i < 11; ++i) events.principalTerms[i] = current.terms[2 * i + 1].day;  // 大寒 .. 小雪
+    for (int i = 0; i < 11; ++i)
+        events.principalTerms[i] = current.terms[2 * i + 1].day;  // 大寒 .. 小雪
 
     // From a month before the opening 冬至 to the first new moon after the
     // closing one: 14 or 15 of them.
@@ -111,7 +114,8 @@ SuiYear ComputeSui(CalendarCache& cache, int year) {
 
     SuiYear result;
     result.months = rules::ArrangeMonths(events);
-    for (int i = 0; i <= result.months.count; ++i) result.startOtherDay[i] = moons[first + i].otherDay;
+    for (int i = 0; i <= result.months.count; ++i)
+        result.startOtherDay[i] = moons[first + i].otherDay;
     return result;
 }
 
@@ -120,7 +124,8 @@ constinit CalendarCache sharedCache;
 }  // namespace
 
 int CalendarUtcOffsetSecondsAt(double jdUt) {
-    return jdUt >= kMeanTimeFromJdUt && jdUt < kMeanTimeUntilJdUt ? kBeijingMeanTimeSeconds : kUtc8Seconds;
+    return jdUt >= kMeanTimeFromJdUt && jdUt < kMeanTimeUntilJdUt ? kBeijingMeanTimeSeconds
+                                                                  : kUtc8Seconds;
 }
 
 template <class T, class Compute>

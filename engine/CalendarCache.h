@@ -6,7 +6,7 @@
 // thread works out the same answer, none waits for another.
 //
 // The calendar's functions share one cache for the whole run. A fresh
-// CalendarCache (some 200 KB: make it static or on the heap) is for those who
+// CalendarCache (some 240 KB: make it static or on the heap) is for those who
 // want to measure a cold start. Internal to engine/, its tests and benchmarks.
 #pragma once
 

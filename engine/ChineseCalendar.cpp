@@ -28,7 +28,8 @@ constexpr int kFirstLunarYear = CalendarFirstYear - 1;
 constexpr int kLastLunarYear = CalendarLastYear;
 
 // A 岁 needs the terms of its year and the one before.
-static_assert(kFirstLunarYear - 1 > CalendarCache::kFirstYear && kLastLunarYear + 1 <= CalendarCache::kLastYear);
+static_assert(kFirstLunarYear - 1 > CalendarCache::kFirstYear &&
+              kLastLunarYear + 1 <= CalendarCache::kLastYear);
 
 int DayOfCode(LunarCode code) {
     return (code < 0 ? -code : code) % 100;
@@ -66,7 +67,8 @@ ChineseDay Convert(DayNumber day, CalendarCache& cache) {
     result.lunarYear = static_cast<std::int16_t>(number >= 11 ? suiYear - 1 : suiYear);
     result.monthLength = static_cast<std::int8_t>(months.firstDay[i + 1] - months.firstDay[i]);
     for (int j = i; j <= i + 1; ++j) {
-        if (Marks({months.firstDay[j], sui->startOtherDay[j]}, day)) result.doubt |= DoubtMonthStart;
+        if (Marks({months.firstDay[j], sui->startOtherDay[j]}, day))
+            result.doubt |= DoubtMonthStart;
     }
 
     TermYear termScratch;
@@ -193,8 +195,8 @@ int CalendarUtcOffsetSeconds(JulianDayUT instant) {
 }
 
 DayNumber CalendarDayOf(JulianDayUT instant) {
-    return static_cast<DayNumber>(
-        std::floor(instant + CalendarUtcOffsetSecondsAt(instant) / astro::kSecondsPerDay - kJdOfDayZero));
+    return static_cast<DayNumber>(std::floor(
+        instant + CalendarUtcOffsetSecondsAt(instant) / astro::kSecondsPerDay - kJdOfDayZero));
 }
 
 JulianDayUT SolarTermInstant(int year, int term) {

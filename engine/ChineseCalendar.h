@@ -49,10 +49,12 @@ enum DayDoubt : std::uint8_t {
 
 // One day of the Chinese calendar.
 struct ChineseDay {
-    LunarCode code = 0;          // as LunarCodeOf: month * 100 + day, negated in a leap month; 0 outside the range
-    std::int16_t lunarYear = 0;  // the Gregorian year in which this day's lunar year began (its 正月初一)
-    std::int8_t monthLength = 0; // 29 or 30
-    std::uint8_t solarTerm = 0;  // 1..24 numbered as SolarTermIndex, 0 on a day without a term
+    LunarCode code =
+        0;  // as LunarCodeOf: month * 100 + day, negated in a leap month; 0 outside the range
+    std::int16_t lunarYear =
+        0;  // the Gregorian year in which this day's lunar year began (its 正月初一)
+    std::int8_t monthLength = 0;     // 29 or 30
+    std::uint8_t solarTerm = 0;      // 1..24 numbered as SolarTermIndex, 0 on a day without a term
     std::uint8_t doubt = DoubtNone;  // DayDoubt flags
 };
 
@@ -70,8 +72,9 @@ ChineseDay ChineseDayOf(TDateTime date, CalendarCache& cache);
 std::string_view MonthNameOf(const ChineseDay& day);  // "正月" .. "腊月", "闰四"
 std::string_view DayNameOf(const ChineseDay& day);    // "初一" .. "三十"
 std::string_view SolarTermNameOf(const ChineseDay& day);
-std::string_view FestivalOf(TDateTime date);     // looks at the next day for 除夕
-std::string_view LunarYearAnimalOf(TDateTime date);  // "卯兔": the branch and animal of the lunar year
+std::string_view FestivalOf(TDateTime date);  // looks at the next day for 除夕
+std::string_view LunarYearAnimalOf(
+    TDateTime date);  // "卯兔": the branch and animal of the lunar year
 
 // Term names by number, 1 (小寒) to 24 (冬至); "" for any other number.
 std::string_view SolarTermName(int term);
@@ -79,10 +82,10 @@ std::string_view SolarTermName(int term);
 // ---- Months of a lunar year -------------------------------------------------
 
 struct LunarMonth {
-    DayNumber firstDay = 0;   // the day of its 初一
-    std::int8_t number = 0;   // 1..12
+    DayNumber firstDay = 0;  // the day of its 初一
+    std::int8_t number = 0;  // 1..12
     bool leap = false;
-    std::int8_t length = 0;   // 29 or 30
+    std::int8_t length = 0;  // 29 or 30
 };
 
 // The lunar year that begins on 正月初一 in Gregorian year `year`: its 12 or

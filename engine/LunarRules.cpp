@@ -17,12 +17,14 @@ bool HoldsPrincipalTerm(const SuiEvents& e, Day first, Day next) {
 }
 
 bool WellFormed(const SuiEvents& e) {
-    if (e.newMoonCount < 2 || e.newMoonCount > static_cast<int>(std::size(e.newMoons))) return false;
+    if (e.newMoonCount < 2 || e.newMoonCount > static_cast<int>(std::size(e.newMoons)))
+        return false;
     if (e.nextWinterSolstice <= e.winterSolstice) return false;
     for (int i = 1; i < e.newMoonCount; ++i) {
         if (e.newMoons[i] <= e.newMoons[i - 1]) return false;
     }
-    return e.newMoons[0] <= e.winterSolstice && e.newMoons[e.newMoonCount - 1] > e.nextWinterSolstice;
+    return e.newMoons[0] <= e.winterSolstice &&
+           e.newMoons[e.newMoonCount - 1] > e.nextWinterSolstice;
 }
 
 }  // namespace
@@ -43,7 +45,8 @@ SuiMonths ArrangeMonths(const SuiEvents& e) {
     int leapAt = -1;  // index among the months, 0 = the eleventh month
     if (count == 13) {
         for (int i = 1; i < count && leapAt < 0; ++i) {
-            if (!HoldsPrincipalTerm(e, e.newMoons[first + i], e.newMoons[first + i + 1])) leapAt = i;
+            if (!HoldsPrincipalTerm(e, e.newMoons[first + i], e.newMoons[first + i + 1]))
+                leapAt = i;
         }
     }
     result.count = count;

@@ -25,8 +25,8 @@ struct SuiEvents {
 // The months from the eleventh month (the one holding the opening 冬至) up to,
 // not including, the next eleventh month.
 struct SuiMonths {
-    int count = 0;              // 12 or 13; 0 when the events cannot form a 岁
-    Day firstDay[14] = {};      // firstDay[count] begins the next eleventh month
+    int count = 0;                // 12 or 13; 0 when the events cannot form a 岁
+    Day firstDay[14] = {};        // firstDay[count] begins the next eleventh month
     std::int8_t number[13] = {};  // 11, 12, 1, 2 .. 10
     bool leap[13] = {};
 };

@@ -14,11 +14,11 @@ enum class Event : std::uint8_t { NewMoon, SolarTerm };
 
 struct Override {
     Event event;
-    int year;                      // the Gregorian year of the computed instant
-    int term;                      // 1..24 for a term, 0 for a new moon
-    int computedMonth, computedDay;     // the day the computation gives
+    int year;                              // the Gregorian year of the computed instant
+    int term;                              // 1..24 for a term, 0 for a new moon
+    int computedMonth, computedDay;        // the day the computation gives
     int observatoryMonth, observatoryDay;  // the day the observatory chose
-    std::string_view computedInstant;  // in the calendar's time of that year
+    std::string_view computedInstant;      // in the calendar's time of that year
     std::string_view reason;
 };
 

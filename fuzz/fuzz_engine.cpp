@@ -96,7 +96,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const int chineseDay = (chinese.code < 0 ? -chinese.code : chinese.code) % 100;
         const int chineseMonth = (chinese.code < 0 ? -chinese.code : chinese.code) / 100;
         if (InCalendarRange(date)) {
-            Check(chineseDay >= 1 && chineseDay <= chinese.monthLength && chineseMonth >= 1 && chineseMonth <= 12);
+            Check(chineseDay >= 1 && chineseDay <= chinese.monthLength && chineseMonth >= 1 &&
+                  chineseMonth <= 12);
             Check(chinese.monthLength == 29 || chinese.monthLength == 30);
             Check(chinese.lunarYear >= 1599 && chinese.lunarYear <= 2400);
             Check(chinese.code == LunarCodeOf(date) || y < 1901 || y > 2050);

@@ -111,7 +111,8 @@ std::unique_ptr<icu::Calendar> ChineseCalendar() {
 // The same conversion through ICU: noon in Beijing of each day from `first`
 // to `last`, read back as lunar month, leap flag and day. Also counts the days
 // on which ICU's astronomical approximation disagrees with `engine`.
-void IcuOverDays(benchmark::State& state, TDateTime first, TDateTime last, LunarCode (*engine)(TDateTime)) {
+void IcuOverDays(benchmark::State& state, TDateTime first, TDateTime last,
+                 LunarCode (*engine)(TDateTime)) {
     const auto calendar = ChineseCalendar();
     if (!calendar) {
         state.SkipWithError("ICU has no Chinese calendar");
@@ -163,7 +164,8 @@ void BM_ChineseDayOf_Cold_1600To2400(benchmark::State& state) {
         auto cache = std::make_unique<CalendarCache>();
         state.ResumeTiming();
         std::size_t i = 0;
-        for (TDateTime date = kWideFirst; date <= kWideLast; ++date) codes[i++] = ChineseDayOf(date, *cache).code;
+        for (TDateTime date = kWideFirst; date <= kWideLast; ++date)
+            codes[i++] = ChineseDayOf(date, *cache).code;
         benchmark::DoNotOptimize(codes.data());
     }
     PerCall(state, kWideDays);
@@ -172,9 +174,11 @@ BENCHMARK(BM_ChineseDayOf_Cold_1600To2400)->Unit(benchmark::kMillisecond)->Itera
 
 // The same once the shared cache holds every year: what a calendar window pays.
 void BM_ChineseDayOf_Warm_1600To2400(benchmark::State& state) {
-    for (TDateTime date = kWideFirst; date <= kWideLast; ++date) benchmark::DoNotOptimize(ChineseDayOf(date));
+    for (TDateTime date = kWideFirst; date <= kWideLast; ++date)
+        benchmark::DoNotOptimize(ChineseDayOf(date));
     for (auto _ : state) {
-        for (TDateTime date = kWideFirst; date <= kWideLast; ++date) benchmark::DoNotOptimize(ChineseDayOf(date));
+        for (TDateTime date = kWideFirst; date <= kWideLast; ++date)
+            benchmark::DoNotOptimize(ChineseDayOf(date));
     }
     PerCall(state, kWideDays);
 }
@@ -183,7 +187,8 @@ BENCHMARK(BM_ChineseDayOf_Warm_1600To2400)->Unit(benchmark::kMillisecond);
 // ICU over the same days (tens of seconds: one iteration), counting the days
 // on which it disagrees with the calendar.
 void BM_IcuChinese_1600To2400(benchmark::State& state) {
-    IcuOverDays(state, kWideFirst, kWideLast, [](TDateTime date) { return ChineseDayOf(date).code; });
+    IcuOverDays(state, kWideFirst, kWideLast,
+                [](TDateTime date) { return ChineseDayOf(date).code; });
 }
 BENCHMARK(BM_IcuChinese_1600To2400)->Unit(benchmark::kMillisecond)->Iterations(1);
 

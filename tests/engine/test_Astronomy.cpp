@@ -21,9 +21,9 @@ TEST(DeltaT, MatchesObservedValues) {
         double year, seconds, tolerance;
     };
     const Known known[] = {
-        {1700.0, 9.0, 6.0},   {1800.0, 13.7, 5.0}, {1900.0, -2.7, 1.0}, {1950.0, 29.1, 0.5},
-        {1973.0, 43.4, 0.3},  {1980.0, 50.5, 0.2}, {1990.0, 56.9, 0.2}, {2000.0, 63.8, 0.2},
-        {2010.0, 66.1, 0.2},  {2017.0, 68.6, 0.3}, {2022.0, 69.3, 0.2},
+        {1700.0, 9.0, 6.0},  {1800.0, 13.7, 5.0}, {1900.0, -2.7, 1.0}, {1950.0, 29.1, 0.5},
+        {1973.0, 43.4, 0.3}, {1980.0, 50.5, 0.2}, {1990.0, 56.9, 0.2}, {2000.0, 63.8, 0.2},
+        {2010.0, 66.1, 0.2}, {2017.0, 68.6, 0.3}, {2022.0, 69.3, 0.2},
     };
     for (const Known& k : known) {
         EXPECT_NEAR(DeltaTSeconds(k.year), k.seconds, k.tolerance) << k.year;
@@ -60,12 +60,14 @@ TEST(FastSeries, StayWithinTheirBoundsOfTheFullModels) {
     double worstTerm = 0, worstMoon = 0;
     for (int year = 1597; year <= 2402; year += 7) {
         for (int term = 1; term <= 24; ++term) {
-            const double error = std::fabs(SolarTermFastTt(year, term) - SolarTermTt(year, term)) * kSecondsPerDay;
+            const double error =
+                std::fabs(SolarTermFastTt(year, term) - SolarTermTt(year, term)) * kSecondsPerDay;
             worstTerm = std::fmax(worstTerm, error);
         }
     }
     for (int k = LunationOnOrAfter(2304500.5); k <= LunationOnOrAfter(2598500.5); k += 5) {
-        worstMoon = std::fmax(worstMoon, std::fabs(NewMoonFastTt(k) - NewMoonTt(k)) * kSecondsPerDay);
+        worstMoon =
+            std::fmax(worstMoon, std::fabs(NewMoonFastTt(k) - NewMoonTt(k)) * kSecondsPerDay);
     }
     EXPECT_LT(worstTerm, kSolarTermFastErrorSeconds);
     EXPECT_LT(worstMoon, kNewMoonFastErrorSeconds);
@@ -78,8 +80,9 @@ TEST(FullModels, TermsAndNewMoonsAreAtTheirLongitudes) {
     const double term = SolarTermTt(2024, 6);  // 春分
     EXPECT_NEAR(std::remainder(SunApparentLongitudeRad(term), 2 * M_PI), 0.0, 1e-9);
     const double moon = NewMoonTt(LunationOnOrAfter(term));
-    EXPECT_NEAR(std::remainder(MoonApparentLongitudeRad(moon) - SunApparentLongitudeRad(moon), 2 * M_PI), 0.0,
-                1e-9);
+    EXPECT_NEAR(
+        std::remainder(MoonApparentLongitudeRad(moon) - SunApparentLongitudeRad(moon), 2 * M_PI),
+        0.0, 1e-9);
     EXPECT_GT(moon, term);
     EXPECT_LT(moon - term, 29.6);
 }

@@ -27,7 +27,8 @@ const DayNumber kFirst = DayNumberOf(1600, 1, 1);
 const DayNumber kLast = DayNumberOf(2400, 12, 31);
 
 DayNumber ParseDay(const std::string& iso) {
-    return DayNumberOf(std::stoi(iso.substr(0, 4)), std::stoi(iso.substr(5, 2)), std::stoi(iso.substr(8, 2)));
+    return DayNumberOf(std::stoi(iso.substr(0, 4)), std::stoi(iso.substr(5, 2)),
+                       std::stoi(iso.substr(8, 2)));
 }
 
 std::string Iso(DayNumber day) {
@@ -98,9 +99,12 @@ TEST(Observatory, EveryLunarDayOf1901To2100Agrees) {
     std::vector<std::string> differing;
     for (const auto& [day, code] : codes) {
         const LunarCode ours = ChineseDayOf(day).code;
-        if (ours != code) differing.push_back(Iso(day) + " " + std::to_string(ours) + " vs " + std::to_string(code));
+        if (ours != code)
+            differing.push_back(Iso(day) + " " + std::to_string(ours) + " vs " +
+                                std::to_string(code));
     }
-    EXPECT_TRUE(differing.empty()) << differing.size() << " days differ, first " << differing.front();
+    EXPECT_TRUE(differing.empty())
+        << differing.size() << " days differ, first " << differing.front();
 }
 
 TEST(Observatory, EveryTermDayOf1901To2100Agrees) {
@@ -138,7 +142,8 @@ TEST(Tables, AgreeWithTheAstronomyOrAreOverridden) {
         if (ours.solarTerm == table) continue;
         const int term = table != 0 ? table : ours.solarTerm;
         const overrides::Override* o = OverrideOf(y, term);
-        ASSERT_NE(o, nullptr) << Iso(day) << ": table " << table << ", astronomy " << int(ours.solarTerm);
+        ASSERT_NE(o, nullptr) << Iso(day) << ": table " << table << ", astronomy "
+                              << int(ours.solarTerm);
         // The table holds the computed day, the calendar the observatory's.
         const DayNumber tableDay = DayNumberOf(o->year, o->computedMonth, o->computedDay);
         const DayNumber calendarDay = DayNumberOf(o->year, o->observatoryMonth, o->observatoryDay);
@@ -167,8 +172,8 @@ std::string Instant(JulianDayUT ut) {
     const DayNumber day = static_cast<DayNumber>(std::floor(local));
     const long seconds = std::lround((local - day) * 86400.0);
     char text[40];
-    std::snprintf(text, sizeof text, "%sT%02ld:%02ld:%02ld+%02d:%02d%s", Iso(day).c_str(), seconds / 3600,
-                  seconds / 60 % 60, seconds % 60, offset / 3600, offset / 60 % 60,
+    std::snprintf(text, sizeof text, "%sT%02ld:%02ld:%02ld+%02d:%02d%s", Iso(day).c_str(),
+                  seconds / 3600, seconds / 60 % 60, seconds % 60, offset / 3600, offset / 60 % 60,
                   offset % 60 ? (":" + std::to_string(offset % 60)).c_str() : "");
     return text;
 }
@@ -288,8 +293,9 @@ TEST(WholeRange, EdgesAndDatesOutside) {
     EXPECT_FALSE(InCalendarRange(kFirst - 1));
     EXPECT_TRUE(InCalendarRange(kLast + 0.99));
     EXPECT_FALSE(InCalendarRange(kLast + 1));
-    for (double outside : {double(kFirst - 1), double(kLast + 1), std::numeric_limits<double>::quiet_NaN(),
-                           std::numeric_limits<double>::infinity(), -1e300}) {
+    for (double outside :
+         {double(kFirst - 1), double(kLast + 1), std::numeric_limits<double>::quiet_NaN(),
+          std::numeric_limits<double>::infinity(), -1e300}) {
         const ChineseDay day = ChineseDayOf(outside);
         EXPECT_EQ(day.code, 0);
         EXPECT_EQ(day.solarTerm, 0);
@@ -367,7 +373,8 @@ TEST(Instants, FallOnTheCalendarsDays) {
             }
         }
         for (int term = 1; term <= 24; ++term) {
-            EXPECT_EQ(CalendarDayOf(SolarTermInstant(year, term)), SolarTermDay(year, term)) << year << " " << term;
+            EXPECT_EQ(CalendarDayOf(SolarTermInstant(year, term)), SolarTermDay(year, term))
+                << year << " " << term;
         }
     }
     EXPECT_EQ(NewMoonsOf(2024, nullptr, 0), 13);  // the last on 31 December
@@ -393,14 +400,15 @@ TEST(Instants, BeforeAndAfter1913To1928TheDayIsCountedInUtc8) {
 // ---- Threads and caches ----------------------------------------------------------------
 
 TEST(Cache, ThreadsWorkingOutTheSameYearsAgreeWithAFreshCache) {
-    static CalendarCache fresh;  // some 200 KB
+    static CalendarCache fresh;  // some 240 KB
     const DayNumber from = DayNumberOf(2150, 1, 1);
     const DayNumber to = DayNumberOf(2170, 12, 31);
     std::vector<std::vector<ChineseDay>> results(4);
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t) {
         threads.emplace_back([&, t] {
-            for (DayNumber day = from; day <= to; ++day) results[t].push_back(ChineseDayOf(day, fresh));
+            for (DayNumber day = from; day <= to; ++day)
+                results[t].push_back(ChineseDayOf(day, fresh));
         });
     }
     for (auto& thread : threads) thread.join();
@@ -408,8 +416,9 @@ TEST(Cache, ThreadsWorkingOutTheSameYearsAgreeWithAFreshCache) {
         for (DayNumber day = from; day <= to; ++day) {
             const ChineseDay a = results[t][day - from];
             const ChineseDay b = ChineseDayOf(day);
-            ASSERT_TRUE(a.code == b.code && a.lunarYear == b.lunarYear && a.monthLength == b.monthLength &&
-                        a.solarTerm == b.solarTerm && a.doubt == b.doubt)
+            ASSERT_TRUE(a.code == b.code && a.lunarYear == b.lunarYear &&
+                        a.monthLength == b.monthLength && a.solarTerm == b.solarTerm &&
+                        a.doubt == b.doubt)
                 << Iso(day);
         }
     }

@@ -126,7 +126,8 @@ TEST(NoHeap, NoCalendarCallAllocates) {
     const long before = allocations;
     for (TDateTime date = DayNumberOf(1599, 12, 1); date <= DayNumberOf(2401, 1, 31); date += 3.7) {
         const ChineseDay day = ChineseDayOf(date);
-        sum += static_cast<std::size_t>(day.code + day.lunarYear + day.monthLength + day.solarTerm + day.doubt) +
+        sum += static_cast<std::size_t>(day.code + day.lunarYear + day.monthLength + day.solarTerm +
+                                        day.doubt) +
                static_cast<std::size_t>(ChineseDayOf(date, fresh).code) + MonthNameOf(day).size() +
                DayNameOf(day).size() + SolarTermNameOf(day).size() + FestivalOf(date).size() +
                LunarYearAnimalOf(date).size() + static_cast<std::size_t>(InCalendarRange(date));
@@ -146,7 +147,8 @@ TEST(NoHeap, NoCalendarCallAllocates) {
             const JulianDayUT instant = SolarTermInstant(year, term);
             sum += static_cast<std::size_t>(SolarTermDay(year, term)) +
                    static_cast<std::size_t>(CalendarUtcOffsetSeconds(instant)) +
-                   static_cast<std::size_t>(std::isnan(instant) ? 0 : BeijingDayOf(instant) + CalendarDayOf(instant));
+                   static_cast<std::size_t>(
+                       std::isnan(instant) ? 0 : BeijingDayOf(instant) + CalendarDayOf(instant));
         }
     }
     sum += SolarTermName(3).size();

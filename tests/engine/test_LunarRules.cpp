@@ -47,8 +47,18 @@ TEST(LunarRules, TwelveMonthsNeedNoLeapEvenWithAMonthWithoutPrincipalTerm) {
     e.principalTerms[1] = 64;  // 雨水, in the month from day 64
     e.principalTerms[2] = 124;
     const SuiMonths m = ArrangeMonths(e);
-    ExpectMonths(m, {{11, false}, {12, false}, {1, false}, {2, false}, {3, false}, {4, false},
-                     {5, false}, {6, false}, {7, false}, {8, false}, {9, false}, {10, false}});
+    ExpectMonths(m, {{11, false},
+                     {12, false},
+                     {1, false},
+                     {2, false},
+                     {3, false},
+                     {4, false},
+                     {5, false},
+                     {6, false},
+                     {7, false},
+                     {8, false},
+                     {9, false},
+                     {10, false}});
     EXPECT_EQ(m.firstDay[0], 5);
     EXPECT_EQ(m.firstDay[12], e.newMoons[12]);
 }
@@ -64,8 +74,18 @@ TEST(LunarRules, OfTwoMonthsWithoutPrincipalTermTheFirstIsTheLeapMonth) {
     ASSERT_EQ(e.newMoons[3], 74);
     ASSERT_EQ(e.newMoons[9], 251);
     const SuiMonths m = ArrangeMonths(e);
-    ExpectMonths(m, {{11, false}, {12, false}, {1, false}, {1, true}, {2, false}, {3, false},
-                     {4, false}, {5, false}, {6, false}, {7, false}, {8, false}, {9, false},
+    ExpectMonths(m, {{11, false},
+                     {12, false},
+                     {1, false},
+                     {1, true},
+                     {2, false},
+                     {3, false},
+                     {4, false},
+                     {5, false},
+                     {6, false},
+                     {7, false},
+                     {8, false},
+                     {9, false},
                      {10, false}});
 }
 
@@ -79,8 +99,18 @@ TEST(LunarRules, TheLeapMonthCanFollowTheEleventh) {
     const Day terms[11] = {45, 75, 105, 134, 163, 193, 223, 253, 283, 312, 342};
     for (int i = 0; i < 11; ++i) e.principalTerms[i] = terms[i];
     const SuiMonths m = ArrangeMonths(e);
-    ExpectMonths(m, {{11, false}, {11, true}, {12, false}, {1, false}, {2, false}, {3, false},
-                     {4, false}, {5, false}, {6, false}, {7, false}, {8, false}, {9, false},
+    ExpectMonths(m, {{11, false},
+                     {11, true},
+                     {12, false},
+                     {1, false},
+                     {2, false},
+                     {3, false},
+                     {4, false},
+                     {5, false},
+                     {6, false},
+                     {7, false},
+                     {8, false},
+                     {9, false},
                      {10, false}});
 }
 
