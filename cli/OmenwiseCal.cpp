@@ -155,16 +155,23 @@ std::string LunarDateText(const ChineseDay& day) {
            std::string(DateCn::DayNameOf(day));
 }
 
-// "农历日期、大雪可能相差一日": which of the day's facts rest on an instant
-// too near midnight to be sure of; empty for a certain day.
-std::string DoubtText(const ChineseDay& day) {
-    std::string what;
-    if (day.doubt & DateCn::DoubtMonthStart) what = "农历日期";
-    if (day.doubt & DateCn::DoubtSolarTerm) {
-        if (!what.empty()) what += "、";
-        what += day.solarTerm != 0 ? DateCn::SolarTermNameOf(day) : "节气";
+// "?农历日期、大雪的日期可能相差一日": the mark and which facts rest on an
+// instant too near midnight to be sure of; `term` names the term, or "节气".
+std::string DoubtText(bool monthStart, std::string_view term) {
+    std::string what = "?";
+    if (monthStart) what += "农历日期";
+    if (!term.empty()) {
+        if (monthStart) what += "、";
+        what += std::string(term) + "的日期";
     }
-    return what.empty() ? what : what + "可能相差一日";
+    return what + "可能相差一日";
+}
+
+std::string DoubtText(const ChineseDay& day) {
+    if (day.doubt == DateCn::DoubtNone) return {};
+    const std::string_view term = day.solarTerm != 0 ? DateCn::SolarTermNameOf(day) : "节气";
+    return DoubtText((day.doubt & DateCn::DoubtMonthStart) != 0,
+                     (day.doubt & DateCn::DoubtSolarTerm) != 0 ? term : "");
 }
 
 // The text under a date in a month grid, by the calendar window's precedence:
@@ -268,11 +275,8 @@ std::string MonthGrid(int year, int month, const Context& context) {
         }
         out += numbers.Text() + "\n" + names.Text() + "\n";
     }
-    if (doubtMonthStart || doubtTerm) {
-        out += std::string("? ") + (doubtMonthStart ? "农历日期" : "") +
-               (doubtMonthStart && doubtTerm ? "或" : "") + (doubtTerm ? "节气" : "") +
-               "可能相差一日\n";
-    }
+    if (doubtMonthStart || doubtTerm)
+        out += DoubtText(doubtMonthStart, doubtTerm ? "节气" : "") + "\n";
     return out;
 }
 
@@ -309,7 +313,7 @@ std::string DayWord(Args args, const Context& context) {
         std::string(DateCn::FestivalOf(date)),
         std::string(DateCn::HolidayOf(dayOfMonth, date)),
         std::string(DateCn::StarSignOf(date)),
-        day.doubt != DateCn::DoubtNone ? "?" + DoubtText(day) : std::string(),
+        DoubtText(day),
     };
     std::string line;
     for (const std::string& field : fields) {

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <clocale>
 #include <cmath>
@@ -143,6 +144,18 @@ std::vector<Token> Tokens(const std::string& line) {
         i += n;
     }
     return tokens;
+}
+
+// The instants need the engine's astronomy; a build without it has none.
+bool EngineHasInstants() {
+    return std::isfinite(DateCn::SolarTermInstant(2000, 1));
+}
+
+// The engine's own word on a day given as YYYY-MM-DD.
+int DoubtOf(const std::string& date) {
+    const DateCn::DayNumber day = DateCn::DayNumberOf(
+        std::stoi(date.substr(0, 4)), std::stoi(date.substr(5, 2)), std::stoi(date.substr(8, 2)));
+    return DateCn::ChineseDayOf(day).doubt;
 }
 
 class OmenwiseCal : public testing::Test {
@@ -370,6 +383,43 @@ TEST_F(OmenwiseCal, WithoutArgumentsItShowsThisMonth) {
     }
 }
 
+// ---- Uncertain days -------------------------------------------------------------
+
+// A day marked ? in `days` says what may be a day off in `day`, and its date
+// carries the mark in the month grid, explained under it.
+TEST_F(OmenwiseCal, AnUncertainDayIsMarkedInEveryWord) {
+    const Result days = Cal({"days", "1901-01-01", "2050-12-31"});
+    ASSERT_EQ(days.status, 0);
+    std::vector<std::vector<std::string>> marked;
+    for (const std::string& line : Lines(days.out))
+        if (const auto f = Fields(line); f[5] == "?") marked.push_back(f);
+    if (marked.empty() && !EngineHasInstants()) GTEST_SKIP() << "this engine marks no day";
+    ASSERT_FALSE(marked.empty());
+    // The first day marked for its month start and the first for its term.
+    for (const bool term : {false, true}) {
+        const auto it = std::find_if(marked.begin(), marked.end(), [&](const auto& f) {
+            return DoubtOf(f[0]) & (term ? DateCn::DoubtSolarTerm : DateCn::DoubtMonthStart);
+        });
+        if (it == marked.end()) continue;
+        const std::vector<std::string>& f = *it;
+        SCOPED_TRACE(f[0]);
+        const std::string says =
+            term ? (f[4].empty() ? "节气" : f[4]) + "的日期可能相差一日" : "?农历日期";
+        const Result day = Cal({"day", f[0]});
+        EXPECT_NE(day.out.find(says), std::string::npos) << day.out;
+
+        const Result month = Cal({f[0].substr(0, 7)});
+        const std::vector<std::string> lines = Lines(month.out);
+        const std::string date = std::to_string(std::stoi(f[0].substr(8))) + "?";
+        bool found = false;
+        for (std::size_t i = 2; i + 1 < lines.size(); i += 2)
+            for (const Token& t : Tokens(lines[i])) found |= t.text == date;
+        EXPECT_TRUE(found) << month.out;
+        EXPECT_EQ(lines.back().rfind("?", 0), 0u) << month.out;
+        EXPECT_NE(lines.back().find("可能相差一日"), std::string::npos) << month.out;
+    }
+}
+
 // ---- Misuse ------------------------------------------------------------------
 
 TEST_F(OmenwiseCal, MisuseIsOneLineOnStandardErrorAndStatusTwo) {
@@ -467,11 +517,6 @@ TEST(BeijingTimeText, TruncatesToTheSecondOfTheBeijingDay) {
         std::snprintf(date, sizeof date, "%04d-%02d-%02d", y, m, d);
         EXPECT_EQ(text.substr(0, 10), date);
     }
-}
-
-// The instants need the engine's astronomy; a build without it has none.
-bool EngineHasInstants() {
-    return std::isfinite(DateCn::SolarTermInstant(2000, 1));
 }
 
 // The terms of a year in order, each on the day `days` gives it: the listing
