@@ -12,6 +12,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "anniversaries/AnniversaryStore.h"
 #include "anniversaries/Occurrences.h"
 #include "anniversaries/Texts.h"
 #include "platform/Fonts.h"
@@ -279,6 +280,21 @@ void AnniversaryEditor::accept() {
     }
     start_ = a;
     QDialog::accept();
+}
+
+bool EditInStore(anniversaries::AnniversaryStore& store, const Anniversary& start,
+                 DateCn::TDateTime today, QWidget* parent, Anniversary* saved) {
+    const bool adding = start.uid.isEmpty();
+    AnniversaryEditor editor(start, today,
+                             [&store, adding](Anniversary& a, QString& error) {
+                                 if (adding ? store.add(a) : store.update(a)) return true;
+                                 error = store.error();
+                                 return false;
+                             },
+                             parent);
+    if (editor.exec() != QDialog::Accepted) return false;
+    if (saved) *saved = editor.anniversary();
+    return true;
 }
 
 }  // namespace calendar

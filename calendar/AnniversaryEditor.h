@@ -13,6 +13,10 @@
 #include "engine/ChineseCalendar.h"
 
 class QCheckBox;
+
+namespace anniversaries {
+class AnniversaryStore;
+}
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -59,5 +63,12 @@ private:
     QLabel* message_ = nullptr;
     QString error_;
 };
+
+// Opens the form on `start` over `parent` and keeps what the user saves in
+// `store`: added when `start` has no UID yet, else updated. True when
+// something was saved; `saved` is then what was kept.
+bool EditInStore(anniversaries::AnniversaryStore& store, const anniversaries::Anniversary& start,
+                 DateCn::TDateTime today, QWidget* parent,
+                 anniversaries::Anniversary* saved = nullptr);
 
 }  // namespace calendar

@@ -158,32 +158,18 @@ void AnniversaryList::fill(const QString& selectUid) {
 
 void AnniversaryList::addAnniversary() {
     anniversaries::Anniversary start = AnniversaryOnDay(clock_.today());
-    start.name.clear();
-    AnniversaryEditor editor(start, clock_.today(),
-                             [this](anniversaries::Anniversary& a, QString& error) {
-                                 if (store_.add(a)) return true;
-                                 error = store_.error();
-                                 return false;
-                             },
-                             this);
-    if (editor.exec() != QDialog::Accepted) return;
-    fill(editor.anniversary().uid);
+    anniversaries::Anniversary saved;
+    if (!EditInStore(store_, start, clock_.today(), this, &saved)) return;
+    fill(saved.uid);
     emit changed();
 }
 
 void AnniversaryList::editCurrent() {
     const anniversaries::Anniversary* found = store_.find(currentUid());
     if (!found) return;
-    const QString uid = found->uid;
-    AnniversaryEditor editor(*found, clock_.today(),
-                             [this](anniversaries::Anniversary& a, QString& error) {
-                                 if (store_.update(a)) return true;
-                                 error = store_.error();
-                                 return false;
-                             },
-                             this);
-    if (editor.exec() != QDialog::Accepted) return;
-    fill(uid);
+    const anniversaries::Anniversary start = *found;
+    if (!EditInStore(store_, start, clock_.today(), this)) return;
+    fill(start.uid);
     emit changed();
 }
 

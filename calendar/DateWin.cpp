@@ -534,30 +534,15 @@ void TFRM_Date::contextMenuEvent(QContextMenuEvent* event) {
 
 void TFRM_Date::addAnniversary(TDateTime date) {
     if (!anniversaries_) return;
-    calendar::AnniversaryEditor editor(
-        calendar::AnniversaryOnDay(date), clock_.today(),
-        [this](anniversaries::Anniversary& a, QString& error) {
-            if (anniversaries_->add(a)) return true;
-            error = anniversaries_->error();
-            return false;
-        },
-        this);
-    if (editor.exec() == QDialog::Accepted) ShowMonth(markedDate());
+    if (calendar::EditInStore(*anniversaries_, calendar::AnniversaryOnDay(date), clock_.today(), this))
+        ShowMonth(markedDate());
 }
 
 void TFRM_Date::editAnniversary(const QString& uid) {
-    if (!anniversaries_) return;
-    const anniversaries::Anniversary* found = anniversaries_->find(uid);
+    const anniversaries::Anniversary* found = anniversaries_ ? anniversaries_->find(uid) : nullptr;
     if (!found) return;
-    calendar::AnniversaryEditor editor(
-        *found, clock_.today(),
-        [this](anniversaries::Anniversary& a, QString& error) {
-            if (anniversaries_->update(a)) return true;
-            error = anniversaries_->error();
-            return false;
-        },
-        this);
-    if (editor.exec() == QDialog::Accepted) ShowMonth(markedDate());
+    const anniversaries::Anniversary start = *found;
+    if (calendar::EditInStore(*anniversaries_, start, clock_.today(), this)) ShowMonth(markedDate());
 }
 
 void TFRM_Date::openAnniversaries() {
