@@ -57,9 +57,7 @@ void addAnniversaries(icalcomponent* calendar, const std::vector<Anniversary>& l
             const QString summary = CleanName(a.name) + QStringLiteral("（") + dateLabel(a) +
                                     QStringLiteral("）");
             addText(event, icalproperty_new_summary(summary.toUtf8().constData()));
-            const QByteArray rule = RuleText(a).toUtf8();
-            icalcomponent_add_property(
-                event, icalproperty_new_rrule(icalrecurrencetype_from_string(rule.constData())));
+            icalcomponent_add_property(event, ical::NewRule(RuleText(a)));
             addText(event, icalproperty_new_categories("纪念日"));
             icalcomponent_add_property(event, icalproperty_new_transp(ICAL_TRANSP_TRANSPARENT));
             if (options.reminder) addReminder(event, summary);

@@ -3,6 +3,7 @@
 #include <QList>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "anniversaries/IcsDocument.h"
 
@@ -154,6 +155,15 @@ void RemoveProperties(icalcomponent* component, icalproperty_kind kind) {
         icalcomponent_remove_property(component, p);
         icalproperty_free(p);
     }
+}
+
+icalproperty* NewRule(const QString& rule) {
+    const QByteArray text = rule.toUtf8();
+    icalrecurrencetype recurrence = icalrecurrencetype_from_string(text.constData());
+    icalproperty* property = icalproperty_new_rrule(recurrence);
+    // The property keeps a copy of the RSCALE name; the one parsed here is ours.
+    free(recurrence.rscale);
+    return property;
 }
 
 icalcomponent* NewDayEvent(const QString& uid, DateCn::DayNumber day, const QDateTime& now) {

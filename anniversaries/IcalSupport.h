@@ -38,6 +38,9 @@ void SetXProperty(icalcomponent* component, const char* name, const QString& val
 // Removes every property of `kind`.
 void RemoveProperties(icalcomponent* component, icalproperty_kind kind);
 
+// An RRULE property of `rule` (the text after "RRULE:").
+icalproperty* NewRule(const QString& rule);
+
 // A new VEVENT holding UID, DTSTAMP and an all-day DTSTART.
 icalcomponent* NewDayEvent(const QString& uid, DateCn::DayNumber day, const QDateTime& now);
 

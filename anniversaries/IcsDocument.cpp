@@ -216,9 +216,7 @@ bool IcsDocument::put(const Anniversary& a, const QDateTime& now) {
     ical::RemoveProperties(event, ICAL_SUMMARY_PROPERTY);
     icalcomponent_add_property(event, icalproperty_new_summary(CleanName(a.name).toUtf8().constData()));
     ical::RemoveProperties(event, ICAL_RRULE_PROPERTY);
-    const QByteArray rule = RuleText(a).toUtf8();
-    icalcomponent_add_property(event,
-                               icalproperty_new_rrule(icalrecurrencetype_from_string(rule.constData())));
+    icalcomponent_add_property(event, ical::NewRule(RuleText(a)));
     ical::SetXProperty(event, kKindProperty,
                        a.kind == Kind::Birthday ? QStringLiteral("BIRTHDAY") : QStringLiteral("OTHER"));
     ical::SetXProperty(event, kOriginProperty,
