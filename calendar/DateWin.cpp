@@ -514,6 +514,13 @@ QPoint TFRM_Date::markedCellCentre() const {
 }
 
 void TFRM_Date::contextMenuEvent(QContextMenuEvent* event) {
+    // The Menu key: the marked day, its menu over its cell, wherever the
+    // mouse happens to be.
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        if (focusWidget() != grid_) return QDialog::contextMenuEvent(event);
+        showDayMenu(markedDate(), markedCellCentre());
+        return;
+    }
     for (int k = 1; k <= CellCount; ++k) {
         for (QLabel* label : {dayLabels_[k], lunarLabels_[k]}) {
             if (label->isVisible() && label->geometry().contains(event->pos())) {
@@ -523,11 +530,6 @@ void TFRM_Date::contextMenuEvent(QContextMenuEvent* event) {
                 return;
             }
         }
-    }
-    // The Menu key on the grid: the marked day, its menu over its cell.
-    if (event->reason() == QContextMenuEvent::Keyboard && grid_->hasFocus()) {
-        showDayMenu(markedDate(), markedCellCentre());
-        return;
     }
     QDialog::contextMenuEvent(event);
 }

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QElapsedTimer>
 #include <QInputMethodEvent>
 #include <QLabel>
@@ -112,7 +113,7 @@ TEST_F(Anniversaries, AddedFromADayByKeyboardItIsMarkedAndNamedInTheGrid) {
     ASSERT_EQ(lunarText, QStringLiteral("初八"));
 
     QStringList entries;
-    Driver driver({
+    auto driver = std::make_unique<Driver>(std::deque<Driver::Step>{
         [&](QWidget& menu) {
             for (QAction* a : static_cast<QMenu&>(menu).actions()) entries << a->text();
             QTest::keyClick(&menu, Qt::Key_Down);
@@ -127,7 +128,8 @@ TEST_F(Anniversaries, AddedFromADayByKeyboardItIsMarkedAndNamedInTheGrid) {
         },
     });
     QTest::keyClick(grid, Qt::Key_F10, Qt::ShiftModifier);
-    EXPECT_TRUE(driver.done());
+    EXPECT_TRUE(driver->done());
+    driver.reset();
     EXPECT_EQ(entries, QStringList({"添加纪念日(&A)…", "纪念日(&J)…"}));
     EXPECT_TRUE(window.isVisible()) << "the calendar stays open under its own form";
 
@@ -155,6 +157,20 @@ TEST_F(Anniversaries, AddedFromADayByKeyboardItIsMarkedAndNamedInTheGrid) {
     ASSERT_NE(day, nullptr);
     EXPECT_EQ(day->text(QAccessible::Name),
               QStringLiteral("2027年4月14日 星期三 农历三月初八 纪念日：奶奶生日"));
+
+    // The Menu key (a context-menu event from the keyboard) on the same day
+    // now offers to edit it too.
+    QStringList again;
+    Driver menuKey({[&](QWidget& menu) {
+        for (QAction* a : static_cast<QMenu&>(menu).actions()) again << a->text();
+        menu.close();
+    }});
+    ASSERT_EQ(window.focusWidget(), grid) << "the focus came back to the day";
+    QContextMenuEvent menuKeyEvent(QContextMenuEvent::Keyboard, QPoint(1, 1),
+                                   grid->mapToGlobal(QPoint(1, 1)));
+    QApplication::sendEvent(grid, &menuKeyEvent);
+    EXPECT_TRUE(menuKey.done());
+    EXPECT_EQ(again, QStringList({"添加纪念日(&A)…", "修改“奶奶生日”…", "纪念日(&J)…"}));
     EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join(u'\n').toStdString();
 }
 
