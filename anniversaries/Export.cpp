@@ -5,6 +5,7 @@
 #include "anniversaries/IcalSupport.h"
 #include "anniversaries/IcsDocument.h"
 #include "anniversaries/Occurrences.h"
+#include "anniversaries/Texts.h"
 
 namespace anniversaries {
 namespace {
@@ -135,7 +136,14 @@ QString ExportProblem(const ExportOptions& options) {
 }
 
 QString OccurrenceSummary(const Anniversary& a, int year) {
-    QString summary = CleanName(a.name) + QStringLiteral("（") + dateLabel(a) + QStringLiteral("）");
+    QString date = dateLabel(a);
+    // In a year without its day, say which day it is kept on instead.
+    if (a.calendar == Calendar::Lunar)
+        if (const std::optional<DayNumber> day = DayIn(a, year)) {
+            const QString kept = LunarDayText(*day);
+            if (!kept.isEmpty() && kept != date) date += QStringLiteral("，今年是") + kept.mid(2);
+        }
+    QString summary = CleanName(a.name) + QStringLiteral("（") + date + QStringLiteral("）");
     // The full-width bracket brings its own space.
     if (const QString age = AgeText(a, year); !age.isEmpty()) summary += QStringLiteral("· ") + age;
     return summary;

@@ -39,7 +39,8 @@ ExportOptions DefaultExportOptions(int thisYear);
 QString ExportProblem(const ExportOptions& options);
 
 // "奶奶生日（农历三月初八）· 80 周岁 · 虚岁 81" for the occurrence in `year`
-// (the lunar year of a lunar date).
+// (the lunar year of a lunar date); in a year without the day,
+// "爷爷忌日（农历腊月三十，今年是腊月廿九）".
 QString OccurrenceSummary(const Anniversary& a, int year);
 QString OccurrenceUid(const Anniversary& a, int year);
 

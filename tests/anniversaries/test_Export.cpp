@@ -65,6 +65,15 @@ TEST(Export, OneDatedEventPerOccurrenceNamingTheLunarDateAndTheAge) {
               QStringList({"20260425", "20270415", "20280403", "20260302", "20270302", "20280301"}));
     EXPECT_TRUE(text.contains(QStringLiteral("SUMMARY:奶奶生日（农历三月初八）· 81 周岁 · 虚岁 82")));
     EXPECT_TRUE(text.contains(QStringLiteral("SUMMARY:结婚纪念日（2月29日）· 12 周年")));
+
+    // A year without the day says where it is kept instead.
+    Anniversary last;
+    last.uid = QStringLiteral("last@test");
+    last.name = QStringLiteral("爷爷忌日");
+    last.month = 12;
+    last.day = 30;
+    EXPECT_EQ(anniversaries::OccurrenceSummary(last, 2026), QStringLiteral("爷爷忌日（农历腊月三十，今年是腊月廿九）"));
+    EXPECT_EQ(anniversaries::OccurrenceSummary(last, 2022), QStringLiteral("爷爷忌日（农历腊月三十）"));  // 2023-01-21
     EXPECT_FALSE(text.contains(QStringLiteral("RRULE")));
     EXPECT_FALSE(text.contains(QStringLiteral("VALARM")));
 
