@@ -153,6 +153,29 @@ void DayGrid::setDays(std::vector<QRect> rects, int current) {
     announceCurrent();
 }
 
+void DayGrid::setMarks(std::vector<int> marked) {
+    if (marked == marks_) return;
+    marks_ = std::move(marked);
+    update();
+}
+
+QPolygon DayGrid::markIn(const QRect& day) {
+    // Seven pixels along the top and the right edge: in the corner the day
+    // number, centred in its box, never reaches.
+    constexpr int side = 7;
+    const QPoint corner = day.topRight();
+    return QPolygon({corner, corner - QPoint(side, 0), corner + QPoint(0, side)});
+}
+
+void DayGrid::paintEvent(QPaintEvent*) {
+    if (marks_.empty()) return;
+    QPainter painter(this);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(markColour());
+    for (int index : marks_)
+        if (index >= 0 && index < dayCount()) painter.drawPolygon(markIn(dayRect(index)));
+}
+
 void DayGrid::setCurrent(int current) {
     if (current < 0 || current >= dayCount() || current == current_) return;
     current_ = current;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QColor>
+#include <QPolygon>
 #include <QWidget>
 
 #include <functional>
@@ -35,7 +36,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
-// Lies over the day cells, draws nothing and lets the mouse through. It holds
+// Lies over the day cells, draws only the marks and lets the mouse through. It holds
 // the keyboard focus for the grid and hands its keys to `keyHandler`; to
 // assistive technology it is a list whose items are the days on show, the
 // current one selected, and focused while the grid has the focus.
@@ -54,19 +55,29 @@ public:
     // (-1 for none). Tells a listening screen reader what changed.
     void setDays(std::vector<QRect> rects, int current);
     void setCurrent(int current);
+    // The days (indexes) that carry a mark: a small corner triangle over
+    // the cell, which leaves the cell's own text and colours alone.
+    void setMarks(std::vector<int> marked);
+    const std::vector<int>& marks() const { return marks_; }
 
     int dayCount() const { return static_cast<int>(rects_.size()); }
     int current() const { return current_; }
     QRect dayRect(int index) const { return rects_.at(static_cast<std::size_t>(index)); }
 
+    // Where a mark goes in a day's rectangle.
+    static QPolygon markIn(const QRect& day);
+    static QColor markColour() { return QColor(0xD8, 0x1B, 0x60); }
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void announceCurrent();
 
     std::vector<QRect> rects_;
+    std::vector<int> marks_;
     int current_ = -1;
 };
 

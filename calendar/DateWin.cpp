@@ -2,10 +2,17 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QShowEvent>
 #include <QStringList>
+
+#include "anniversaries/AnniversaryStore.h"
+#include "anniversaries/Texts.h"
+#include "calendar/AnniversaryEditor.h"
+#include "calendar/AnniversaryList.h"
 
 #include "calendar/Controls.h"
 #include "calendar/UpDown.h"
@@ -166,7 +173,7 @@ TDateTime ClampedDate(std::uint16_t year, std::uint16_t month, std::uint16_t day
     return DateCn::EncodeDate(year, month, day > last ? last : day);
 }
 
-QString DayName(TDateTime date) {
+QString DayName(TDateTime date, const QStringList& anniversaries) {
     static const char* const weekdays[] = {"星期日", "星期一", "星期二", "星期三",
                                            "星期四", "星期五", "星期六"};
     std::uint16_t year = 0, month = 0, day = 0;
@@ -187,6 +194,8 @@ QString DayName(TDateTime date) {
     if (const QString doubt = doubtNote(lunar.computed); !doubt.isEmpty()) {
         name += QLatin1Char(' ') + doubt;
     }
+    if (!anniversaries.isEmpty())
+        name += QStringLiteral(" 纪念日：") + anniversaries.join(QStringLiteral("、"));
     return name;
 }
 
@@ -205,6 +214,8 @@ TFRM_Date::TFRM_Date(const platform::Clock& clock, QWidget* parent)
 
     buildDesignedControls();
     platform::guarded([this] { FormCreate(); });
+    // The grid's marks go over the day marker, under the cells' text.
+    if (dayLabels_[1]) grid_->stackUnder(dayLabels_[1]);
     // The spinners and "今天" stay above everything, the cells included.
     UpDown1->raise();
     UpDown2->raise();
@@ -235,8 +246,9 @@ void TFRM_Date::buildDesignedControls() {
     grid_->setObjectName(QStringLiteral("DayGrid"));
     grid_->setGeometry(9, 56, 297, 191);
     grid_->nameOf = [this](int index) {
-        return DayName(
-            DateCn::EncodeDate(drawnYear_, drawnMonth_, static_cast<std::uint16_t>(index + 1)));
+        const TDateTime date =
+            DateCn::EncodeDate(drawnYear_, drawnMonth_, static_cast<std::uint16_t>(index + 1));
+        return DayName(date, anniversariesOn(date));
     };
     grid_->keyHandler = [this](const QKeyEvent& event) {
         bool used = false;
@@ -416,10 +428,13 @@ void TFRM_Date::ShowMonth(TDateTime date) {
         int day = 0;  // 0: the cell stays hidden
         QString lunar;
         QColor colour = Qt::black;
-        QString doubt;
+        // What is uncertain of the day, or on a day with an anniversary the
+        // day's whole name, which says both.
+        QString tip;
     };
     std::array<Cell, CellCount + 1> cells{};
     std::vector<QRect> dayRects;
+    std::vector<int> anniversaryDays;
     int markedIndex = -1;
     try {
         const TDateTime first = DateCn::EncodeDate(year, month, 1);
@@ -454,11 +469,15 @@ void TFRM_Date::ShowMonth(TDateTime date) {
                 cell.lunar = fromEngine(lunar.festival);
                 cell.colour = kFestivalColour;
             }
-            cell.doubt = doubtNote(lunar.computed);
+            cell.tip = doubtNote(lunar.computed);
             if (d == day) {
                 markedIndex = d - 1;
                 Shape2->move(dayLabels_[k]->x() - 1, dayLabels_[k]->y() + 1);
                 Label22->setText(fromEngine(DateCn::StarSignForDay(day, date)));
+            }
+            if (const QStringList names = anniversariesOn(cellDate); !names.isEmpty()) {
+                cell.tip = DayName(cellDate, names);
+                anniversaryDays.push_back(d - 1);
             }
             cells[k] = std::move(cell);
             dayRects.push_back(dayLabels_[k]
@@ -489,12 +508,102 @@ void TFRM_Date::ShowMonth(TDateTime date) {
             setTag(dayLabel, cell.day);
             setTag(lunarLabel, cell.day);
         }
-        for (QLabel* label : {dayLabel, lunarLabel})
-            if (label->toolTip() != cell.doubt) label->setToolTip(cell.doubt);
         if (dayLabel->isHidden() == shown) dayLabel->setVisible(shown);
         if (lunarLabel->isHidden() == shown) lunarLabel->setVisible(shown);
+        for (QLabel* label : {dayLabel, lunarLabel})
+            if (label->toolTip() != cell.tip) label->setToolTip(cell.tip);
     }
     grid_->setDays(std::move(dayRects), markedIndex);
+    grid_->setMarks(std::move(anniversaryDays));
+}
+
+void TFRM_Date::setAnniversaries(anniversaries::AnniversaryStore* store) {
+    anniversaries_ = store;
+    if (isVisible()) ShowMonth(markedDate());
+}
+
+QStringList TFRM_Date::anniversariesOn(TDateTime date) const {
+    QStringList names;
+    if (!anniversaries_) return names;
+    const auto day = static_cast<DateCn::DayNumber>(date);
+    for (const anniversaries::Anniversary& a : anniversaries_->list())
+        for (const anniversaries::Occurrence& o : anniversaries::OccurrencesBetween(a, day, day))
+            names << anniversaries::NameWithAge(a, o.year);
+    return names;
+}
+
+void TFRM_Date::BuildDayMenu(QMenu& menu, TDateTime date) {
+    menu.setObjectName(QStringLiteral("DayMenu"));
+    const bool kept = anniversaries_ != nullptr;
+    QAction* add = menu.addAction(QStringLiteral("添加纪念日(&A)…"),
+                                  platform::Guard([this, date] { addAnniversary(date); }));
+    add->setObjectName(QStringLiteral("AddAnniversary"));
+    add->setEnabled(kept);
+    if (kept) {
+        const auto day = static_cast<DateCn::DayNumber>(date);
+        for (const anniversaries::Anniversary& a : anniversaries_->list()) {
+            if (anniversaries::OccurrencesBetween(a, day, day).empty()) continue;
+            menu.addAction(QStringLiteral("修改“%1”…").arg(anniversaries::CleanName(a.name)),
+                           platform::Guard([this, uid = a.uid] { editAnniversary(uid); }));
+        }
+    }
+    QAction* list = menu.addAction(QStringLiteral("纪念日(&J)…"),
+                                   platform::Guard([this] { openAnniversaries(); }));
+    list->setObjectName(QStringLiteral("Anniversaries"));
+    list->setEnabled(kept);
+}
+
+void TFRM_Date::showDayMenu(TDateTime date, QPoint globalPos) {
+    QMenu menu(this);
+    BuildDayMenu(menu, date);
+    menu.exec(globalPos);
+}
+
+QPoint TFRM_Date::markedCellCentre() const {
+    const int current = grid_->current();
+    const QRect cell = current >= 0 ? grid_->dayRect(current) : grid_->rect();
+    return grid_->mapToGlobal(cell.center());
+}
+
+void TFRM_Date::contextMenuEvent(QContextMenuEvent* event) {
+    // The Menu key: the marked day, its menu over its cell, wherever the
+    // mouse happens to be.
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        if (focusWidget() != grid_) return QDialog::contextMenuEvent(event);
+        showDayMenu(markedDate(), markedCellCentre());
+        return;
+    }
+    for (int k = 1; k <= CellCount; ++k) {
+        for (QLabel* label : {dayLabels_[k], lunarLabels_[k]}) {
+            if (label->isVisible() && label->geometry().contains(event->pos())) {
+                // The day the menu is for becomes the selected one, as a click makes it.
+                CnDayClick(label);
+                showDayMenu(SelectedDate, event->globalPos());
+                return;
+            }
+        }
+    }
+    QDialog::contextMenuEvent(event);
+}
+
+void TFRM_Date::addAnniversary(TDateTime date) {
+    if (!anniversaries_) return;
+    if (calendar::EditInStore(*anniversaries_, calendar::AnniversaryOnDay(date), clock_.today(), this))
+        ShowMonth(markedDate());
+}
+
+void TFRM_Date::editAnniversary(const QString& uid) {
+    const anniversaries::Anniversary* found = anniversaries_ ? anniversaries_->find(uid) : nullptr;
+    if (!found) return;
+    const anniversaries::Anniversary start = *found;
+    if (calendar::EditInStore(*anniversaries_, start, clock_.today(), this)) ShowMonth(markedDate());
+}
+
+void TFRM_Date::openAnniversaries() {
+    if (!anniversaries_) return;
+    calendar::AnniversaryList list(*anniversaries_, clock_, this);
+    list.exec();
+    ShowMonth(markedDate());
 }
 
 void TFRM_Date::StoreSelectedDate() {
@@ -563,6 +672,11 @@ TDateTime TFRM_Date::markedDate() const {
 
 bool TFRM_Date::DayGridKey(int key, Qt::KeyboardModifiers modifiers) {
     modifiers &= ~Qt::KeypadModifier;
+    // The Menu key arrives as a context-menu event; Shift+F10 only as a key.
+    if (key == Qt::Key_F10 && modifiers == Qt::ShiftModifier) {
+        showDayMenu(markedDate(), markedCellCentre());
+        return true;
+    }
     const bool ctrl = modifiers == Qt::ControlModifier;
     if (modifiers != Qt::NoModifier &&
         !(ctrl && (key == Qt::Key_PageUp || key == Qt::Key_PageDown)))
@@ -659,7 +773,12 @@ void TFRM_Date::changeEvent(QEvent* event) {
     // Another window of this program took the focus. When another
     // application takes it, no window of ours is active.
     const QWidget* now = QApplication::activeWindow();
-    if (now != nullptr && now != this) platform::guarded([this] { FormDeactivate(); });
+    if (now == nullptr || now == this) return;
+    // A window the calendar opened itself (the anniversaries, their form)
+    // works on its behalf and returns to it.
+    for (const QWidget* w = now->parentWidget(); w; w = w->parentWidget())
+        if (w == this) return;
+    platform::guarded([this] { FormDeactivate(); });
 }
 
 void TFRM_Date::resizeEvent(QResizeEvent* event) {

@@ -13,7 +13,11 @@
 #include "platform/Clock.h"
 
 class QLabel;
+class QMenu;
 
+namespace anniversaries {
+class AnniversaryStore;
+}
 namespace platform {
 class ClickLabel;
 }
@@ -59,8 +63,9 @@ TDateTime ClampedDate(std::uint16_t year, std::uint16_t month, std::uint16_t day
 // the Gregorian date, the weekday, the lunar date and then every annotation of
 // the day (holiday, solar term, lunar festival), also those the cell does not
 // show, and what of the day is uncertain, as its tooltip says. Outside 1600 to
-// 2400 there is no lunar part.
-QString DayName(TDateTime date);
+// 2400 there is no lunar part. The day's anniversaries ("奶奶生日 · 80 周岁")
+// come last.
+QString DayName(TDateTime date, const QStringList& anniversaries = {});
 
 class TFRM_Date : public QDialog {
     Q_OBJECT
@@ -70,6 +75,14 @@ public:
     ~TFRM_Date() override;
 
     TDateTime selectedDate() const { return SelectedDate; }
+
+    // The user's anniversaries: marked in the grid, named with their days,
+    // and kept from the day menu. None when null; must outlive the window.
+    void setAnniversaries(anniversaries::AnniversaryStore* store);
+
+    // Fills `menu` with what can be done with the day `date`: the one place
+    // the day's context menu (right button, Menu key, Shift+F10) is built.
+    void BuildDayMenu(QMenu& menu, TDateTime date);
 
     // Creates the 74 cell labels; run once, at creation.
     void BuildDayGrid();
@@ -110,8 +123,17 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    void showDayMenu(TDateTime date, QPoint globalPos);
+    QPoint markedCellCentre() const;
+    void addAnniversary(TDateTime date);
+    void editAnniversary(const QString& uid);
+    void openAnniversaries();
+    // The anniversaries that fall on `date`, each as its name and age.
+    QStringList anniversariesOn(TDateTime date) const;
+
     void buildDesignedControls();
     // The day the marker is on: ShownDay of the month on show, lowered to
     // its last day.
@@ -139,6 +161,8 @@ private:
     // The month last drawn, for the names of its days.
     std::uint16_t drawnYear_ = 0;
     std::uint16_t drawnMonth_ = 0;
+
+    anniversaries::AnniversaryStore* anniversaries_ = nullptr;
 
     // This window's own cells; the module-level arrays mirror them.
     CellLabels dayLabels_{};

@@ -87,14 +87,15 @@ TEST_F(CalendarWindow, HasItsCaptionClientAreaAndControlsBackToFront) {
     EXPECT_EQ(window->windowTitle(), "Zantir日历");
     EXPECT_EQ(window->size(), QSize(331, 285));
 
-    // DayGrid draws nothing: it carries the keyboard focus for the cells.
-    std::vector<QString> expected = {"Shape1",  "Image1", "DayGrid", "Label20",
-                                     "Label16", "Bevel2", "Shape2",  "Label1"};
+    // DayGrid carries the keyboard focus for the cells and draws only the
+    // anniversaries' marks: over the day marker, under the cells' text.
+    std::vector<QString> expected = {"Shape1", "Image1", "Label20", "Label16",
+                                     "Bevel2", "Shape2", "Label1"};
     for (int i = 2; i <= 8; ++i) expected.push_back(QStringLiteral("Label%1").arg(i));
     expected.insert(expected.end(), {"day1", "Cnday"});
     for (int i = 9; i <= 15; ++i) expected.push_back(QStringLiteral("Label%1").arg(i));
     expected.insert(expected.end(),
-                    {"Bevel1", "Label17", "Label18", "Label19", "Label21", "Label22"});
+                    {"Bevel1", "Label17", "Label18", "Label19", "Label21", "Label22", "DayGrid"});
     for (int i = 1; i <= 37; ++i) {
         expected.push_back(QStringLiteral("DayLabel%1").arg(i));
         expected.push_back(QStringLiteral("LunarLabel%1").arg(i));
