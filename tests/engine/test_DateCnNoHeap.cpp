@@ -7,6 +7,7 @@
 #include <limits>
 #include <new>
 
+#include "engine/Almanac.h"
 #include "engine/DateCn.h"
 
 namespace {
@@ -110,6 +111,25 @@ TEST(NoHeap, NoEngineCallAllocates) {
     bytes += static_cast<std::size_t>(Today());
     const long after = allocations;
     EXPECT_EQ(after - before, 0) << "over " << calls << " dates";
+    EXPECT_GT(bytes, 0u);
+}
+
+TEST(NoHeap, NoAlmanacCallAllocates) {
+    std::size_t bytes = 0;
+    const long before = allocations;
+    for (TDateTime date = EncodeDate(1900, 12, 1); date <= EncodeDate(2051, 1, 31); date += 0.75) {
+        const Almanac a = AlmanacOf(date);
+        const Shichen hour = ShichenOf(date);
+        bytes += static_cast<std::size_t>(a.known) + CycleName(a.yearCycle).size() +
+                 CycleName(a.monthCycle).size() + NaYinName(a.dayCycle).size() +
+                 OfficerName(a.officer).size() + SpiritName(a.daySpirit).size() +
+                 ShaDirection(a.dayCycle % 12).size() + MansionFullName(a.mansion).size() +
+                 PengZuOfStem(a.dayCycle % 10).size() + PengZuOfBranch(a.dayCycle % 12).size() +
+                 OfficerSuits(a.officer).size() + OfficerAvoids(a.officer).size() +
+                 CycleName(HourCycleOf(DayCycleOf(hour.day), hour.branch)).size() +
+                 SpiritName(HourSpiritOf(a.dayCycle, hour.branch)).size();
+    }
+    EXPECT_EQ(allocations - before, 0);
     EXPECT_GT(bytes, 0u);
 }
 

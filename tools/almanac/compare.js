@@ -1,0 +1,56 @@
+#!/usr/bin/env node
+// Compares the engine's almanac of every day from FROM to TO with
+// lunar-javascript's, column by column, and prints the counts.
+//
+//   cd tools/almanac && npm ci
+//   node compare.js ../../build/tools/almanac_table 1901-01-01 2100-12-31
+//
+// Days the engine has no almanac for are counted apart, not compared. Exit
+// status 1 when any compared day differs.
+'use strict';
+const { spawn } = require('child_process');
+const readline = require('readline');
+const ref = require('./reference');
+
+const [program, from, to] = process.argv.slice(2);
+if (!program || !/^\d{4}-\d\d-\d\d$/.test(from || '') || !/^\d{4}-\d\d-\d\d$/.test(to || '')) {
+  console.error('usage: node compare.js ALMANAC_TABLE FROM TO');
+  process.exit(2);
+}
+
+const differing = new Array(ref.columns.length).fill(0);
+const examples = [];
+let compared = 0, unknown = 0, daysDiffering = 0;
+
+const child = spawn(program, [from, to], { stdio: ['ignore', 'pipe', 'inherit'] });
+const lines = readline.createInterface({ input: child.stdout });
+lines.on('line', (line) => {
+  const [date, ...ours] = line.split('\t');
+  if (ours.length === 1 && ours[0] === '-') {
+    ++unknown;
+    return;
+  }
+  const [y, m, d] = date.split('-').map(Number);
+  const theirs = ref.dayColumns(y, m, d);
+  ++compared;
+  let any = false;
+  theirs.forEach((value, i) => {
+    if (ours[i] === value) return;
+    ++differing[i];
+    any = true;
+    if (examples.length < 20) examples.push(`${date}  ${ref.columns[i]}: ours ${ours[i]}, theirs ${value}`);
+  });
+  if (any) ++daysDiffering;
+});
+child.on('close', (status) => {
+  if (status !== 0) {
+    console.error(`${program} exited with ${status}`);
+    process.exit(2);
+  }
+  console.log(`lunar-javascript ${ref.version}, ${from} to ${to}`);
+  console.log(`days compared: ${compared}; days without an almanac in the engine: ${unknown}`);
+  console.log(`days differing: ${daysDiffering}`);
+  ref.columns.forEach((name, i) => console.log(`  ${name}: ${differing[i]}`));
+  for (const example of examples) console.log(example);
+  process.exit(daysDiffering === 0 ? 0 : 1);
+});
