@@ -65,9 +65,9 @@ const std::vector<Renderer>& renderers() {
                                   "眼跳测吉凶",     "耳热测吉凶", "耳鸣测吉凶"};
         for (int page = 0; page < 7; ++page) {
             const QString caption = QString::fromUtf8(readings[page]);
-            t.push_back({QStringLiteral("reading-%1").arg(page), [caption, page](Context&) {
+            t.push_back({QStringLiteral("reading-%1").arg(page), [caption, page](Context& c) {
                              return static_cast<QWidget*>(
-                                 UntOnther::ShowOmenReading(caption, page));
+                                 UntOnther::ShowOmenReading(caption, page, c.services.clock));
                          }});
         }
         // The lunar new year, the first day of a leap month, and a month whose
