@@ -190,6 +190,23 @@ constexpr int CycleOfStemBranch(int stem, int branch) {
 }
 static_assert(CycleOfStemBranch(2, 0) == 12 && CycleOfStemBranch(9, 11) == 59);
 
+constexpr long long kMsPerHour = 3'600'000;
+constexpr long long kMsPerDay = 24 * kMsPerHour;
+
+// A moment as its day and the milliseconds since that day's midnight,
+// [0, kMsPerDay]: rounded, so that 23:00 stored as a binary fraction is 23:00.
+struct Moment {
+    DayNumber day;
+    long long ms;
+};
+Moment SplitMoment(TDateTime moment) {
+    // Within the days DateCn reads, so the casts stay in range.
+    if (moment <= MinDateTime - 1) moment = MinDateTime;
+    if (moment > MaxDateTime + 0.999) moment = MaxDateTime + 0.999;
+    const auto day = static_cast<DayNumber>(moment);  // toward zero, as DateCn reads days
+    return {day, std::llround(std::fabs(moment - day) * kMsPerDay)};
+}
+
 // The branch of the month a day falls in, by 节: the first term of each
 // Gregorian month (term 2m - 1) begins the month of branch m % 12 (小寒 丑,
 // 立春 寅 … 大雪 子); before it, the day is still in the month before.
@@ -243,16 +260,16 @@ int HourCycleOf(int dayCycle, int branch) {
 
 Shichen ShichenOf(TDateTime moment) {
     if (std::isnan(moment)) return {};
-    // Clamp to the days DateCn reads, so the casts below stay in range.
-    if (moment <= MinDateTime - 1) moment = MinDateTime;
-    if (moment > MaxDateTime + 0.999) moment = MaxDateTime + 0.999;
-    const auto day = static_cast<DayNumber>(moment);  // toward zero, as DateCn reads days
-    // To the millisecond, so that 23:00 stored as a binary fraction is 23:00.
-    constexpr long long kMsPerDay = 86'400'000;
-    const long long ms = std::llround(std::fabs(moment - day) * kMsPerDay);  // [0, kMsPerDay]
-    const int hour = static_cast<int>(ms / 3'600'000);                       // [0, 24]
-    if (hour >= 23) return {day + 1, 0};  // 23:00 begins the next day's 子 hour
-    return {day, (hour + 1) / 2};
+    const Moment m = SplitMoment(moment);
+    const int hour = static_cast<int>(m.ms / kMsPerHour);  // [0, 24]
+    if (hour >= 23) return {m.day + 1, 0};  // 23:00 begins the next day's 子 hour
+    return {m.day, (hour + 1) / 2};
+}
+
+long long MillisecondsToNextShichen(TDateTime moment) {
+    if (!std::isfinite(moment)) return 0;
+    const long long sinceStart = (SplitMoment(moment).ms + kMsPerHour) % (2 * kMsPerHour);
+    return 2 * kMsPerHour - sinceStart;
 }
 
 int ShichenStartHour(int branch) {

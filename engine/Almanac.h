@@ -66,6 +66,10 @@ struct Shichen {
 };
 Shichen ShichenOf(TDateTime moment);
 
+// Milliseconds from `moment` to the start of the next 时辰 (the next odd
+// hour): 1 to 7,200,000; 0 for a moment that is not a finite number.
+long long MillisecondsToNextShichen(TDateTime moment);
+
 // The clock hour at which the 时辰 of `branch` begins: 23 for 子, 1 for 丑,
 // … 21 for 亥; it ends two hours later.
 int ShichenStartHour(int branch);

@@ -258,15 +258,9 @@ void TFormOnther::PeriodTimerTimer() {
     const DateCn::TDateTime now = clock_.now();
     showPeriod(DateCn::ShichenOf(now).branch);
 
-    constexpr qint64 kHour = 3'600'000;
-    constexpr qint64 kMinute = 60'000;
-    qint64 wait = kMinute;
-    if (std::isfinite(now)) {
-        const qint64 ms = std::llround(std::fabs(now - std::trunc(now)) * 24 * kHour);
-        const qint64 sincePeriodStart = (ms + kHour) % (2 * kHour);  // periods begin at odd hours
-        // A little past the start, so the clock reads the new period.
-        wait = std::min(2 * kHour - sincePeriodStart + 50, kMinute);
-    }
+    // A little past the next period's start, so the clock reads the new one.
+    const long long next = DateCn::MillisecondsToNextShichen(now);
+    const qint64 wait = next > 0 ? std::min<qint64>(next + 50, 60'000) : 60'000;
     PeriodTimer->start(static_cast<int>(wait));
 }
 

@@ -205,6 +205,15 @@ TEST(AlmanacHours, TheZiHourBeginsAtEleven) {
     EXPECT_EQ(ShichenOf(-1.25).branch, 3);
     EXPECT_EQ(ShichenOf(-1.0 - 23.5 / 24).day, 0);
 
+    // How long until the next period begins, which a window waits for.
+    const struct {
+        double hours;
+        long long ms;
+    } waits[] = {{14.0, 3'600'000}, {15.0, 7'200'000}, {22.5, 1'800'000}, {23.0, 7'200'000},
+                 {0.0, 3'600'000}, {24.0 - 1.0 / 3'600'000, 3'600'001}};
+    for (const auto& w : waits) EXPECT_EQ(MillisecondsToNextShichen(day + w.hours / 24.0), w.ms) << w.hours;
+    EXPECT_EQ(MillisecondsToNextShichen(std::numeric_limits<double>::quiet_NaN()), 0);
+
     const int startHours[12] = {23, 1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21};
     for (int b = 0; b < 12; ++b) {
         EXPECT_EQ(ShichenStartHour(b), startHours[b]);
