@@ -2,8 +2,10 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QShowEvent>
 
 #include "calendar/Controls.h"
@@ -305,6 +307,8 @@ void TFRM_Date::BuildDayGrid() {
         lunarLabel->setObjectName(QStringLiteral("LunarLabel%1").arg(i));
         dayLabels_[i] = dayLabel;
         lunarLabels_[i] = lunarLabel;
+        dayLabel->installEventFilter(this);  // a double-click opens the day's almanac
+        lunarLabel->installEventFilter(this);
 
         connect(dayLabel, &platform::ClickLabel::clicked, this,
                 platform::Guard([this, dayLabel] { CnDayClick(dayLabel); }));
@@ -442,6 +446,7 @@ void TFRM_Date::ShowMonth(TDateTime date) {
         if (lunarLabel->isHidden() == shown) lunarLabel->setVisible(shown);
     }
     grid_->setDays(std::move(dayRects), markedIndex);
+    if (almanac_) almanac_->ShowDay(date);
 }
 
 void TFRM_Date::StoreSelectedDate() {
@@ -471,6 +476,7 @@ void TFRM_Date::FormClose() {
     // Closing only hides the window: it stays allocated until the main window
     // replaces it, or its parent goes at the end of the run.
     setAttribute(Qt::WA_DeleteOnClose, false);
+    if (almanac_) almanac_->close();
 }
 
 void TFRM_Date::Label1Click() {
@@ -502,6 +508,7 @@ void TFRM_Date::CnDayClick(QLabel* sender) {
     ShownDay = static_cast<std::uint16_t>(sender->property("tag").toInt());
     StoreSelectedDate();
     grid_->setCurrent(ShownDay - 1);
+    if (almanac_) almanac_->ShowDay(SelectedDate);
 }
 
 TDateTime TFRM_Date::markedDate() const {
@@ -535,6 +542,10 @@ bool TFRM_Date::DayGridKey(int key, Qt::KeyboardModifiers modifiers) {
             return true;
         case Qt::Key_Home:
             StaticText1Click();
+            return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            OpenAlmanac(markedDate());
             return true;
         default:
             return false;
@@ -573,6 +584,66 @@ void TFRM_Date::moveTo(TDateTime target, bool keepShownDay) {
     ShowMonth(target);
 }
 
+void TFRM_Date::OpenAlmanac(TDateTime date) {
+    const bool opening = !almanac_;
+    if (opening) {
+        almanac_ = new AlmanacWin::TFRM_Almanac(clock_, this);
+        almanac_->setAttribute(Qt::WA_DeleteOnClose);
+        // Beside the calendar, which it follows, rather than over it.
+        almanac_->move(frameGeometry().right() + 8, frameGeometry().top());
+    }
+    almanac_->ShowDay(date);
+    almanac_->show();
+    if (opening) platform::KeepOnScreen(almanac_);
+    almanac_->raise();
+    almanac_->activateWindow();
+}
+
+void TFRM_Date::FillDayMenu(QMenu& menu, TDateTime date) {
+    menu.addAction(QStringLiteral("查看黄历"), this, [this, date] { OpenAlmanac(date); });
+}
+
+void TFRM_Date::contextMenuEvent(QContextMenuEvent* event) {
+    TDateTime date = 0;
+    QPoint at = event->globalPos();
+    if (event->reason() == QContextMenuEvent::Mouse) {
+        // On a day's cell: that day becomes the selected one first.
+        auto* cell = qobject_cast<QLabel*>(childAt(event->pos()));
+        const auto isCell = [cell](const CellLabels& cells) {
+            return std::find(cells.begin(), cells.end(), cell) != cells.end();
+        };
+        if (!cell || !cell->property("tag").isValid() ||
+            !(isCell(dayLabels_) || isCell(lunarLabels_))) {
+            event->ignore();
+            return;
+        }
+        platform::guarded([this, cell] { CnDayClick(cell); });
+        date = SelectedDate;
+    } else {
+        // From the keyboard: the marked day, the menu at its cell.
+        if (grid_->current() < 0) return;
+        date = markedDate();
+        at = grid_->mapToGlobal(grid_->dayRect(grid_->current()).center());
+    }
+    QMenu menu(this);
+    FillDayMenu(menu, date);
+    menu.exec(at);
+}
+
+bool TFRM_Date::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonDblClick &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        const QVariant tag = watched->property("tag");
+        if (tag.isValid()) {
+            platform::guarded([&] {
+                OpenAlmanac(DateCn::EncodeDate(drawnYear_, drawnMonth_,
+                                               static_cast<std::uint16_t>(tag.toInt())));
+            });
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
 void TFRM_Date::CHnDayClick(QLabel* sender) {
     CnDayClick(sender);
 }
@@ -604,9 +675,11 @@ void TFRM_Date::changeEvent(QEvent* event) {
     QDialog::changeEvent(event);
     if (event->type() != QEvent::ActivationChange || isActiveWindow()) return;
     // Another window of this program took the focus. When another
-    // application takes it, no window of ours is active.
+    // application takes it, no window of ours is active. The almanac window
+    // belongs to the calendar and takes it without closing it.
     const QWidget* now = QApplication::activeWindow();
-    if (now != nullptr && now != this) platform::guarded([this] { FormDeactivate(); });
+    if (now != nullptr && now != this && now != almanac_)
+        platform::guarded([this] { FormDeactivate(); });
 }
 
 void TFRM_Date::resizeEvent(QResizeEvent* event) {
