@@ -219,7 +219,7 @@ TEST_F(AlmanacFromCalendar, EnterOpensItOnTheMarkedDayAndItFollowsTheSelection) 
     EXPECT_TRUE(almanac->isVisible());
     EXPECT_EQ(almanac->shownDay(), At(2026, 12, 11));
     // It takes the focus and leaves the calendar open.
-    ASSERT_TRUE(QTest::qWaitForWindowActive(almanac.data(), 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == almanac.data(); }, 5000));
     EXPECT_TRUE(calendar->isVisible());
 
     const struct {
