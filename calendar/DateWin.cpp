@@ -7,9 +7,11 @@
 #include <QLabel>
 #include <QMenu>
 #include <QShowEvent>
+#include <QStringList>
 
 #include "calendar/Controls.h"
 #include "calendar/UpDown.h"
+#include "engine/ChineseCalendar.h"
 #include "platform/ClickLabel.h"
 #include "platform/ErrorHandler.h"
 #include "platform/Fonts.h"
@@ -28,8 +30,8 @@ namespace {
 
 constexpr int kClientWidth = 331;
 constexpr int kClientHeight = 285;
-constexpr int kFirstYear = 1901;
-constexpr int kLastYear = 2050;
+constexpr int kFirstYear = DateCn::CalendarFirstYear;
+constexpr int kLastYear = DateCn::CalendarLastYear;
 // The first and last day the keys can reach.
 TDateTime firstDate() {
     return DateCn::EncodeDate(kFirstYear, 1, 1);
@@ -89,6 +91,54 @@ Label* makeLabel(QWidget* parent, const char* name, QRect geometry, const QStrin
     return label;
 }
 
+// A day's lunar texts, "" where they do not apply. The years of the tables
+// read them from the tables, so that those years look as they always have;
+// the computed calendar gives the years around them. Out of the calendar's
+// range (only today can be) the tables' empty answers stand.
+struct LunarTexts {
+    std::string_view day;    // "初一" .. "三十"
+    std::string_view month;  // "正月" .. "腊月", "闰四"
+    std::string_view term;
+    std::string_view festival;
+    std::string_view animal;  // of the lunar year: "卯兔"
+    DateCn::ChineseDay computed;
+};
+
+LunarTexts lunarTextsOf(TDateTime date) {
+    LunarTexts texts;
+    texts.computed = DateCn::ChineseDayOf(date);
+    if (DateCn::LunarCodeOf(date) != 0 || texts.computed.code == 0) {
+        texts.day = DateCn::LunarDayName(date);
+        texts.month = DateCn::LunarMonthName(date);
+        texts.term = DateCn::SolarTermOf(date);
+        texts.festival = DateCn::LunarFestivalOf(date);
+        texts.animal = DateCn::YearAnimalOf(date);
+    } else {
+        texts.day = DateCn::DayNameOf(texts.computed);
+        texts.month = DateCn::MonthNameOf(texts.computed);
+        texts.term = DateCn::SolarTermNameOf(texts.computed);
+        texts.festival = DateCn::FestivalOf(date);
+        texts.animal = DateCn::LunarYearAnimalOf(date);
+    }
+    return texts;
+}
+
+// Why a day may be a day off, for its tooltip and its spoken name: its month
+// begins, or its term falls, at an instant too near midnight to be sure of.
+// Empty for a certain day.
+QString doubtNote(const DateCn::ChineseDay& day) {
+    QStringList notes;
+    if (day.doubt & DateCn::DoubtMonthStart) {
+        notes << QStringLiteral("农历日期可能相差一日（合朔时刻临近子夜）");
+    }
+    if (day.doubt & DateCn::DoubtSolarTerm) {
+        const std::string_view term = DateCn::SolarTermNameOf(day);
+        notes << (term.empty() ? QStringLiteral("节气") : fromEngine(term)) +
+                     QStringLiteral("的日期可能相差一日（交节时刻临近子夜）");
+    }
+    return notes.join(QStringLiteral("；"));
+}
+
 void makeWeekdayRow(QWidget* parent, int firstNumber, int top, int firstLeft) {
     static const char* const names[] = {"星期日", "星期一", "星期二", "星期三",
                                         "星期四", "星期五", "星期六"};
@@ -125,19 +175,19 @@ QString DayName(TDateTime date) {
     DateCn::DecodeDate(date, year, month, day);
     QString name = QStringLiteral("%1年%2月%3日 ").arg(year).arg(month).arg(day) +
                    QString::fromUtf8(weekdays[DateCn::DayOfWeek(date) - 1]);
-    const bool inTable = DateCn::LunarCodeOf(date) != 0;
-    if (inTable) {
+    const LunarTexts lunar = lunarTextsOf(date);
+    if (!lunar.day.empty()) {
         // A leap month's name is "闰" and its number only: "闰四" is said "闰四月".
-        QString lunarMonth = fromEngine(DateCn::LunarMonthName(date));
+        QString lunarMonth = fromEngine(lunar.month);
         if (!lunarMonth.endsWith(QStringLiteral("月"))) lunarMonth += QStringLiteral("月");
-        name += QStringLiteral(" 农历") + lunarMonth + fromEngine(DateCn::LunarDayName(date));
+        name += QStringLiteral(" 农历") + lunarMonth + fromEngine(lunar.day);
     }
     const std::string_view holiday = DateCn::HolidayOf(day, date);
     if (holiday.size() > 3) name += QLatin1Char(' ') + fromEngine(holiday);
-    if (inTable) {
-        for (const std::string_view note :
-             {DateCn::SolarTermOf(date), DateCn::LunarFestivalOf(date)})
-            if (!note.empty()) name += QLatin1Char(' ') + fromEngine(note);
+    for (const std::string_view note : {lunar.term, lunar.festival})
+        if (!note.empty()) name += QLatin1Char(' ') + fromEngine(note);
+    if (const QString doubt = doubtNote(lunar.computed); !doubt.isEmpty()) {
+        name += QLatin1Char(' ') + doubt;
     }
     return name;
 }
@@ -355,7 +405,7 @@ void TFRM_Date::ShowMonth(TDateTime date) {
     Label17->setText(monthText);
     Label17->adjustSize();
     Label16->setText(monthText);
-    Label21->setText(fromEngine(DateCn::YearAnimalOf(date)));
+    Label21->setText(fromEngine(lunarTextsOf(date).animal));
     // Numbers alone say little to a listener.
     Label1->setAccessibleName(yearText + QStringLiteral("年"));
     Label17->setAccessibleName(monthText + QStringLiteral("月"));
@@ -370,6 +420,7 @@ void TFRM_Date::ShowMonth(TDateTime date) {
         int day = 0;  // 0: the cell stays hidden
         QString lunar;
         QColor colour = Qt::black;
+        QString doubt;
     };
     std::array<Cell, CellCount + 1> cells{};
     std::vector<QRect> dayRects;
@@ -386,12 +437,12 @@ void TFRM_Date::ShowMonth(TDateTime date) {
             Cell cell;
             cell.day = d;
 
-            const std::string_view lunarDay = DateCn::LunarDayName(cellDate);
-            if (lunarDay == "初一") {
-                cell.lunar = fromEngine(DateCn::LunarMonthName(cellDate));
+            const LunarTexts lunar = lunarTextsOf(cellDate);
+            if (lunar.day == "初一") {
+                cell.lunar = fromEngine(lunar.month);
                 cell.colour = kLunarMonthColour;
             } else {
-                cell.lunar = fromEngine(lunarDay);
+                cell.lunar = fromEngine(lunar.day);
                 cell.colour = kLunarDayColour;
             }
             // Every holiday name is three characters; nothing shorter counts.
@@ -399,15 +450,15 @@ void TFRM_Date::ShowMonth(TDateTime date) {
                 cell.lunar = fromEngine(holiday);
                 cell.colour = kHolidayColour;
             }
-            if (const std::string_view term = DateCn::SolarTermOf(cellDate); !term.empty()) {
-                cell.lunar = fromEngine(term);
+            if (!lunar.term.empty()) {
+                cell.lunar = fromEngine(lunar.term);
                 cell.colour = kSolarTermColour;
             }
-            if (const std::string_view festival = DateCn::LunarFestivalOf(cellDate);
-                !festival.empty()) {
-                cell.lunar = fromEngine(festival);
+            if (!lunar.festival.empty()) {
+                cell.lunar = fromEngine(lunar.festival);
                 cell.colour = kFestivalColour;
             }
+            cell.doubt = doubtNote(lunar.computed);
             if (d == day) {
                 markedIndex = d - 1;
                 Shape2->move(dayLabels_[k]->x() - 1, dayLabels_[k]->y() + 1);
@@ -442,6 +493,8 @@ void TFRM_Date::ShowMonth(TDateTime date) {
             setTag(dayLabel, cell.day);
             setTag(lunarLabel, cell.day);
         }
+        for (QLabel* label : {dayLabel, lunarLabel})
+            if (label->toolTip() != cell.doubt) label->setToolTip(cell.doubt);
         if (dayLabel->isHidden() == shown) dayLabel->setVisible(shown);
         if (lunarLabel->isHidden() == shown) lunarLabel->setVisible(shown);
     }
@@ -460,7 +513,7 @@ void TFRM_Date::FormCreate() {
 
 void TFRM_Date::FormShow() {
     DateCn::DecodeDate(SelectedDate, ShownYear, ShownMonth, ShownDay);
-    // Out of 1901 to 2050 the year spinner stops at the nearer limit, and its
+    // Out of 1600 to 2400 the year spinner stops at the nearer limit, and its
     // arrows lead on from there.
     UpDown1->setPosition(ShownYear);
     UpDown2->setPosition(ShownMonth);

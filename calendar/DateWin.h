@@ -61,7 +61,8 @@ TDateTime ClampedDate(std::uint16_t year, std::uint16_t month, std::uint16_t day
 // What a screen reader says for a day: "2023年1月22日 星期日 农历正月初一 春节",
 // the Gregorian date, the weekday, the lunar date and then every annotation of
 // the day (holiday, solar term, lunar festival), also those the cell does not
-// show. Outside 1901 to 2050 there is no lunar part.
+// show, and what of the day is uncertain, as its tooltip says. Outside 1600 to
+// 2400 there is no lunar part.
 QString DayName(TDateTime date);
 
 class TFRM_Date : public QDialog {
@@ -102,7 +103,7 @@ public:
     // star sign and all. Month and year steps keep ShownDay as the spinners
     // do, so the 31st passes through a 30-day month and comes back; every
     // other move sets ShownDay to the day reached. A move that would leave
-    // 1901-01-01 to 2050-12-31 does nothing; from a day outside it (only
+    // 1600-01-01 to 2400-12-31 does nothing; from a day outside it (only
     // today can be) every move goes to the nearer end. True when the key
     // was one of these.
     // Enter opens the almanac of the marked day.

@@ -158,14 +158,14 @@ def run(program):
     cell = wait_for("a focused day cell", focused_cell)
     if not cell.get_name().startswith(day_prefix(today)):
         fail(f"the focused cell is {cell.get_name()!r}, not today ({day_prefix(today)})")
-    if 1901 <= today.year <= 2050 and " 农历" not in cell.get_name():
+    if 1600 <= today.year <= 2400 and " 农历" not in cell.get_name():
         fail(f"today's cell has no lunar date: {cell.get_name()!r}")
     read_month(grid, today)
 
     # Right moves to tomorrow, crossing into the next month where it must.
     tomorrow = today + datetime.timedelta(days=1)
-    if tomorrow.year > 2050:
-        tomorrow = today  # the last day of the table stays put
+    if tomorrow.year > 2400:
+        tomorrow = today  # the calendar's last day stays put
     Atspi.generate_keyboard_event(XK_RIGHT, None, Atspi.KeySynthType.SYM)
     cell = wait_for(
         f"the focus on {day_prefix(tomorrow)}",

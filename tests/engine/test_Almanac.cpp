@@ -72,9 +72,9 @@ std::vector<std::string> OurColumns(const Almanac& a) {
 
 // Where the calendar's term day is not the library's, the almanac follows the
 // calendar: the month pillar must change on the day the calendar shows the
-// 节. The library puts these two a few minutes after midnight, Beijing time
-// (UTC+8); the observatory's tables, which the calendar keeps, on the day
-// before.
+// 节. The library counts these two days in UTC+8, a few minutes after
+// midnight; the calendar in Beijing local mean time, as the observatory did
+// before 1929, on the day before.
 struct CalendarTermDay {
     const char* date;
     const char* month;
@@ -96,7 +96,7 @@ TEST(AlmanacReference, AgreesWithTheFixtureWhereverTheCalendarHasTheDay) {
         "year", "month", "day", "纳音", "建除", "spirit", "path", "冲", "煞", "宿",
         "hours", "hour luck", "lunar year", "彭祖 stem", "彭祖 branch", "hour spirits"};
 
-    int days = 0, unknown = 0, moments = 0, exceptionsSeen = 0;
+    int days = 0, moments = 0, exceptionsSeen = 0;
     for (std::string line; std::getline(file, line);) {
         if (line.empty() || line[0] == '#') continue;
         const std::vector<std::string> f = Split(line, '\t');
@@ -118,10 +118,7 @@ TEST(AlmanacReference, AgreesWithTheFixtureWhereverTheCalendarHasTheDay) {
         ASSERT_EQ(f.size(), 2 + columnNames.size()) << line;
         const Almanac a = AlmanacOf(ParseDay(f[1]));
         if (!a.known) {
-            // Only a day of years the calendar does not cover yet.
-            const int year = std::stoi(f[1].substr(0, 4));
-            EXPECT_TRUE(year < 1901 || year > 2050) << f[1] << " has no almanac";
-            ++unknown;
+            ADD_FAILURE() << f[1] << " has no almanac";
             continue;
         }
         std::vector<std::string> expected(f.begin() + 2, f.end());
@@ -140,7 +137,6 @@ TEST(AlmanacReference, AgreesWithTheFixtureWhereverTheCalendarHasTheDay) {
     EXPECT_GT(days, 300);
     EXPECT_GT(moments, 40);
     EXPECT_EQ(exceptionsSeen, 2);
-    if (unknown > 0) std::cout << "[          ] " << unknown << " fixture days beyond the calendar's years\n";
 }
 
 // The fixed starts of the cycles and the days on which the pillars change.
@@ -165,8 +161,10 @@ TEST(AlmanacPillars, ChangeOnTheirDays) {
         {2024, 6, 5, "甲辰", "庚午", "庚子", "甲辰", "芒种 begins the 午 month"},
         {2025, 1, 4, "甲辰", "丙子", "癸酉", "甲辰", "January before 小寒 is still the 子 month"},
         {2025, 1, 5, "甲辰", "丁丑", "甲戌", "甲辰", "小寒 begins the 丑 month, in the old year"},
-        {1901, 1, 1, "庚子", "戊子", "己卯", "庚子", "the calendar's first day"},
-        {2050, 12, 31, "庚午", "戊子", "乙酉", "庚午", "the table years' last day"},
+        {1600, 1, 1, "己亥", "丙子", "辛酉", "己亥", "the calendar's first day"},
+        {2400, 12, 31, "庚申", "戊子", "庚申", "庚申", "the calendar's last day"},
+        {1901, 1, 1, "庚子", "戊子", "己卯", "庚子", "the observatory's tables' first day"},
+        {2050, 12, 31, "庚午", "戊子", "乙酉", "庚午", "the engine's tables' last day"},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.why);
@@ -225,10 +223,10 @@ TEST(AlmanacHours, TheZiHourBeginsAtEleven) {
 // the day of a 节 and only there, the year's on 立春; on a 节 day the
 // officer repeats the day before's (每月交节则叠两值日).
 TEST(AlmanacEveryDay, PillarsChangeOnlyOnTheirTermDays) {
-    Almanac before = AlmanacOf(Day(1901, 1, 1));
+    Almanac before = AlmanacOf(Day(CalendarFirstYear, 1, 1));
     ASSERT_TRUE(before.known);
     int jieDays = 0;
-    for (DayNumber day = Day(1901, 1, 2); day <= Day(2050, 12, 31); ++day) {
+    for (DayNumber day = Day(CalendarFirstYear, 1, 2); day <= Day(CalendarLastYear, 12, 31); ++day) {
         const Almanac a = AlmanacOf(day);
         ASSERT_TRUE(a.known) << day;
         int y = 0, m = 0, d = 0;
@@ -247,7 +245,7 @@ TEST(AlmanacEveryDay, PillarsChangeOnlyOnTheirTermDays) {
             << y << "-" << m << "-" << d;
         before = a;
     }
-    EXPECT_EQ(jieDays, 150 * 12);
+    EXPECT_EQ(jieDays, (CalendarLastYear - CalendarFirstYear + 1) * 12);
 }
 
 TEST(AlmanacRange, NoAnswerWhereTheCalendarHasNone) {
@@ -263,7 +261,8 @@ TEST(AlmanacRange, NoAnswerWhereTheCalendarHasNone) {
         SCOPED_TRACE(date);
         EXPECT_FALSE(AlmanacOf(date).known);
     }
-    for (TDateTime date : {static_cast<TDateTime>(Day(1901, 1, 1)), Day(2050, 12, 31) + 0.99})
+    for (TDateTime date : {static_cast<TDateTime>(Day(CalendarFirstYear, 1, 1)),
+                           Day(CalendarLastYear, 12, 31) + 0.99})
         EXPECT_TRUE(AlmanacOf(date).known) << date;
     // The hour of any moment at all has an answer, the far ends pinned.
     for (TDateTime moment : days) {
