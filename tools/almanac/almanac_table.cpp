@@ -1,13 +1,15 @@
 // Prints the almanac of every day from FROM to TO (YYYY-MM-DD), one line a
-// day, tab-separated: the columns of `omenwise-cal almanac`, then the lunar
+// day, tab-separated: the line of `omenwise-cal almanac`, then the lunar
 // year's pillar (by the new year), the two 彭祖百忌 and the twelve hours'
-// spirits. compare.mjs reads it beside the reference library's answers. A
-// day the calendar has no almanac for prints its date and "-".
+// spirits, which the command leaves out. compare.js reads it beside the
+// reference library's answers. A day the calendar has no almanac for prints
+// its date and "-".
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <string_view>
 
+#include "cli/OmenwiseCal.h"
 #include "engine/Almanac.h"
 
 namespace {
@@ -44,35 +46,20 @@ int main(int argc, char** argv) {
         CivilOf(day, y, m, d);
         char date[16];
         std::snprintf(date, sizeof date, "%04d-%02d-%02d", y, m, d);
-        line = date;
-        const Almanac a = AlmanacOf(day);
-        if (!a.known) {
+        line = cal::AlmanacLine(day);
+        if (line.empty()) {
+            line = date;
             Append(line, "-");
         } else {
-            const int branch = a.dayCycle % 12;
-            Append(line, CycleName(a.yearCycle));
-            Append(line, CycleName(a.monthCycle));
-            Append(line, CycleName(a.dayCycle));
-            Append(line, NaYinName(a.dayCycle));
-            Append(line, OfficerName(a.officer));
-            Append(line, SpiritName(a.daySpirit));
-            Append(line, IsYellowPath(a.daySpirit) ? "黄道" : "黑道");
-            Append(line, BranchAnimal(ClashBranch(branch)));
-            Append(line, ShaDirection(branch));
-            Append(line, MansionName(a.mansion));
-            std::string hours, lucks, spirits;
+            const Almanac a = AlmanacOf(day);
+            std::string spirits;
             for (int h = 0; h < 12; ++h) {
-                const char* sep = h == 0 ? "" : " ";
-                const int spirit = HourSpiritOf(a.dayCycle, h);
-                (hours += sep) += CycleName(HourCycleOf(a.dayCycle, h));
-                (lucks += sep) += IsYellowPath(spirit) ? "吉" : "凶";
-                (spirits += sep) += SpiritName(spirit);
+                if (h > 0) spirits += ' ';
+                spirits += SpiritName(HourSpiritOf(a.dayCycle, h));
             }
-            Append(line, hours);
-            Append(line, lucks);
             Append(line, CycleName(a.lunarYearCycle));
             Append(line, PengZuOfStem(a.dayCycle % 10));
-            Append(line, PengZuOfBranch(branch));
+            Append(line, PengZuOfBranch(a.dayCycle % 12));
             Append(line, spirits);
         }
         line += '\n';
