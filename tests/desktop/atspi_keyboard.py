@@ -191,7 +191,7 @@ def read_almanac(app, calendar, day):
         lambda: next((n for n in walk(window) if n.get_name().endswith("的黄历")), None),
     )
     content = Atspi.Text.get_text(page, 0, Atspi.Text.get_character_count(page))
-    if 1901 <= day.year <= 2050 and "年柱以立春为界" not in content:
+    if 1600 <= day.year <= 2400 and "年柱以立春为界" not in content:
         fail(f"the almanac reads {content[:80]!r}")
     print(f"almanac: {content.splitlines()[0]} / {content.splitlines()[2]}")
     Atspi.generate_keyboard_event(XK_ESCAPE, None, Atspi.KeySynthType.SYM)
