@@ -3,7 +3,7 @@
 // almanac of a sample of days that covers every kind of boundary, and the
 // hour of some moments around midnight and 23:00.
 //
-//   cd tools/almanac && npm ci && node make-fixture.js > ../../tests/engine/data/almanac_reference.tsv
+//   cd tools/almanac && npm ci && node make-fixture.js > ../../tests/engine/fixtures/almanac_reference.tsv
 'use strict';
 const { Lunar, Solar } = require('lunar-javascript');
 const ref = require('./reference');
