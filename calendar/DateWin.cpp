@@ -652,35 +652,44 @@ void TFRM_Date::OpenAlmanac(TDateTime date) {
     almanac_->activateWindow();
 }
 
-void TFRM_Date::FillDayMenu(QMenu& menu, TDateTime date) {
-    menu.addAction(QStringLiteral("查看黄历"), this, [this, date] { OpenAlmanac(date); });
+void TFRM_Date::BuildDayMenu(QMenu& menu, TDateTime date) {
+    menu.setObjectName(QStringLiteral("DayMenu"));
+    QAction* almanac = menu.addAction(QStringLiteral("查看黄历(&H)"),
+                                      platform::Guard([this, date] { OpenAlmanac(date); }));
+    almanac->setObjectName(QStringLiteral("Almanac"));
+}
+
+void TFRM_Date::showDayMenu(TDateTime date, QPoint globalPos) {
+    QMenu menu(this);
+    BuildDayMenu(menu, date);
+    menu.exec(globalPos);
+}
+
+QPoint TFRM_Date::markedCellCentre() const {
+    const int current = grid_->current();
+    const QRect cell = current >= 0 ? grid_->dayRect(current) : grid_->rect();
+    return grid_->mapToGlobal(cell.center());
 }
 
 void TFRM_Date::contextMenuEvent(QContextMenuEvent* event) {
-    TDateTime date = 0;
-    QPoint at = event->globalPos();
-    if (event->reason() == QContextMenuEvent::Mouse) {
-        // On a day's cell: that day becomes the selected one first.
-        auto* cell = qobject_cast<QLabel*>(childAt(event->pos()));
-        const auto isCell = [cell](const CellLabels& cells) {
-            return std::find(cells.begin(), cells.end(), cell) != cells.end();
-        };
-        if (!cell || !cell->property("tag").isValid() ||
-            !(isCell(dayLabels_) || isCell(lunarLabels_))) {
-            event->ignore();
-            return;
-        }
-        platform::guarded([this, cell] { CnDayClick(cell); });
-        date = SelectedDate;
-    } else {
-        // From the keyboard: the marked day, the menu at its cell.
-        if (grid_->current() < 0) return;
-        date = markedDate();
-        at = grid_->mapToGlobal(grid_->dayRect(grid_->current()).center());
+    // The Menu key: the marked day, its menu over its cell, wherever the
+    // mouse happens to be.
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        if (focusWidget() != grid_) return QDialog::contextMenuEvent(event);
+        showDayMenu(markedDate(), markedCellCentre());
+        return;
     }
-    QMenu menu(this);
-    FillDayMenu(menu, date);
-    menu.exec(at);
+    for (int k = 1; k <= CellCount; ++k) {
+        for (QLabel* label : {dayLabels_[k], lunarLabels_[k]}) {
+            if (label->isVisible() && label->geometry().contains(event->pos())) {
+                // The day the menu is for becomes the selected one, as a click makes it.
+                CnDayClick(label);
+                showDayMenu(SelectedDate, event->globalPos());
+                return;
+            }
+        }
+    }
+    QDialog::contextMenuEvent(event);
 }
 
 bool TFRM_Date::eventFilter(QObject* watched, QEvent* event) {

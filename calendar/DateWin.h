@@ -114,8 +114,9 @@ public:
     void OpenAlmanac(TDateTime date);
     AlmanacWin::TFRM_Almanac* almanac() const { return almanac_; }
 
-    // The entries of a day's context menu, each acting on `date`.
-    void FillDayMenu(QMenu& menu, TDateTime date);
+    // Fills `menu` with what can be done with the day `date`: the one place
+    // the day's context menu (right button, Menu key, Shift+F10) is built.
+    void BuildDayMenu(QMenu& menu, TDateTime date);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -130,6 +131,8 @@ private:
     // The day the marker is on: ShownDay of the month on show, lowered to
     // its last day.
     TDateTime markedDate() const;
+    void showDayMenu(TDateTime date, QPoint globalPos);
+    QPoint markedCellCentre() const;
     void moveTo(TDateTime target, bool keepShownDay);
     void moveMonths(int months);
 

@@ -262,8 +262,8 @@ TEST_F(AlmanacFromCalendar, ADoubleClickOrTheDaysMenuOpensIt) {
             QContextMenuEvent event(QContextMenuEvent::Mouse, inside, day->mapToGlobal(inside));
             QApplication::sendEvent(day, &event);
         },
-        QStringLiteral("查看黄历"));
-    EXPECT_TRUE(entries.contains(QStringLiteral("查看黄历")));
+        QStringLiteral("查看黄历(&H)"));
+    EXPECT_TRUE(entries.contains(QStringLiteral("查看黄历(&H)")));
     EXPECT_EQ(calendar->selectedDate(), At(2027, 1, 15));
     ASSERT_NE(calendar->almanac(), nullptr);
     EXPECT_EQ(calendar->almanac()->shownDay(), At(2027, 1, 15));
@@ -278,7 +278,7 @@ TEST_F(AlmanacFromCalendar, ADoubleClickOrTheDaysMenuOpensIt) {
             QContextMenuEvent event(QContextMenuEvent::Keyboard, centre, grid()->mapToGlobal(centre));
             QApplication::sendEvent(grid(), &event);
         },
-        QStringLiteral("查看黄历"));
+        QStringLiteral("查看黄历(&H)"));
     ASSERT_NE(calendar->almanac(), nullptr);
     EXPECT_EQ(calendar->almanac()->shownDay(), At(2027, 1, 16));
 
