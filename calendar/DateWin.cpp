@@ -367,6 +367,8 @@ void TFRM_Date::BuildDayGrid() {
         lunarLabel->setObjectName(QStringLiteral("LunarLabel%1").arg(i));
         dayLabels_[i] = dayLabel;
         lunarLabels_[i] = lunarLabel;
+        dayLabel->installEventFilter(this);  // a double-click opens the day's almanac
+        lunarLabel->installEventFilter(this);
 
         connect(dayLabel, &platform::ClickLabel::clicked, this,
                 platform::Guard([this, dayLabel] { CnDayClick(dayLabel); }));
@@ -515,6 +517,7 @@ void TFRM_Date::ShowMonth(TDateTime date) {
     }
     grid_->setDays(std::move(dayRects), markedIndex);
     grid_->setMarks(std::move(anniversaryDays));
+    if (almanac_) almanac_->ShowDay(date);
 }
 
 void TFRM_Date::setAnniversaries(anniversaries::AnniversaryStore* store) {
@@ -551,6 +554,12 @@ void TFRM_Date::BuildDayMenu(QMenu& menu, TDateTime date) {
                                    platform::Guard([this] { openAnniversaries(); }));
     list->setObjectName(QStringLiteral("Anniversaries"));
     list->setEnabled(kept);
+    // Enter and a double-click open the almanac too; the menu's first entry
+    // stays the one thing only the menu does.
+    menu.addSeparator();
+    QAction* almanac = menu.addAction(QStringLiteral("查看黄历(&H)"),
+                                      platform::Guard([this, date] { OpenAlmanac(date); }));
+    almanac->setObjectName(QStringLiteral("Almanac"));
 }
 
 void TFRM_Date::showDayMenu(TDateTime date, QPoint globalPos) {
@@ -633,6 +642,7 @@ void TFRM_Date::FormClose() {
     // Closing only hides the window: it stays allocated until the main window
     // replaces it, or its parent goes at the end of the run.
     setAttribute(Qt::WA_DeleteOnClose, false);
+    if (almanac_) almanac_->close();
 }
 
 void TFRM_Date::Label1Click() {
@@ -664,6 +674,7 @@ void TFRM_Date::CnDayClick(QLabel* sender) {
     ShownDay = static_cast<std::uint16_t>(sender->property("tag").toInt());
     StoreSelectedDate();
     grid_->setCurrent(ShownDay - 1);
+    if (almanac_) almanac_->ShowDay(SelectedDate);
 }
 
 TDateTime TFRM_Date::markedDate() const {
@@ -703,6 +714,10 @@ bool TFRM_Date::DayGridKey(int key, Qt::KeyboardModifiers modifiers) {
         case Qt::Key_Home:
             StaticText1Click();
             return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            OpenAlmanac(markedDate());
+            return true;
         default:
             return false;
     }
@@ -740,6 +755,35 @@ void TFRM_Date::moveTo(TDateTime target, bool keepShownDay) {
     ShowMonth(target);
 }
 
+void TFRM_Date::OpenAlmanac(TDateTime date) {
+    const bool opening = !almanac_;
+    if (opening) {
+        almanac_ = new AlmanacWin::TFRM_Almanac(clock_, this);
+        almanac_->setAttribute(Qt::WA_DeleteOnClose);
+        // Beside the calendar, which it follows, rather than over it.
+        almanac_->move(frameGeometry().right() + 8, frameGeometry().top());
+    }
+    almanac_->ShowDay(date);
+    almanac_->show();
+    if (opening) platform::KeepOnScreen(almanac_);
+    almanac_->raise();
+    almanac_->activateWindow();
+}
+
+bool TFRM_Date::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonDblClick &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        const QVariant tag = watched->property("tag");
+        if (tag.isValid()) {
+            platform::guarded([&] {
+                OpenAlmanac(DateCn::EncodeDate(drawnYear_, drawnMonth_,
+                                               static_cast<std::uint16_t>(tag.toInt())));
+            });
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
 void TFRM_Date::CHnDayClick(QLabel* sender) {
     CnDayClick(sender);
 }
@@ -771,12 +815,13 @@ void TFRM_Date::changeEvent(QEvent* event) {
     QDialog::changeEvent(event);
     if (event->type() != QEvent::ActivationChange || isActiveWindow()) return;
     // Another window of this program took the focus. When another
-    // application takes it, no window of ours is active.
+    // application takes it, no window of ours is active. The almanac window
+    // belongs to the calendar and takes it without closing it.
     const QWidget* now = QApplication::activeWindow();
     if (now == nullptr || now == this) return;
-    // A window the calendar opened itself (the anniversaries, their form)
-    // works on its behalf and returns to it.
-    for (const QWidget* w = now->parentWidget(); w; w = w->parentWidget())
+    // A window the calendar opened itself (the almanac, the anniversaries,
+    // their form) works on its behalf and returns to it.
+    for (const QWidget* w = now; w; w = w->parentWidget())
         if (w == this) return;
     platform::guarded([this] { FormDeactivate(); });
 }

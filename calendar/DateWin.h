@@ -5,10 +5,12 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 
 #include <array>
 #include <cstdint>
 
+#include "calendar/AlmanacWin.h"
 #include "engine/DateCn.h"
 #include "platform/Clock.h"
 
@@ -116,7 +118,13 @@ public:
     // 1600-01-01 to 2400-12-31 does nothing; from a day outside it (only
     // today can be) every move goes to the nearer end. True when the key
     // was one of these.
+    // Enter opens the almanac of the marked day.
     bool DayGridKey(int key, Qt::KeyboardModifiers modifiers);
+
+    // Opens the almanac window on `date`, or brings it forward there. While
+    // it is open it follows the marked day; it closes with the calendar.
+    void OpenAlmanac(TDateTime date);
+    AlmanacWin::TFRM_Almanac* almanac() const { return almanac_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -124,6 +132,7 @@ protected:
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void showDayMenu(TDateTime date, QPoint globalPos);
@@ -143,6 +152,7 @@ private:
 
     const platform::Clock& clock_;
     TDateTime SelectedDate = 0;
+    QPointer<AlmanacWin::TFRM_Almanac> almanac_;
 
     calendar::Shape* Shape1 = nullptr;
     calendar::Shape* Shape2 = nullptr;

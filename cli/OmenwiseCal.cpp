@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Almanac.h"
 #include "engine/DateCn.h"
 
 #ifndef OMENWISE_VERSION
@@ -174,6 +175,28 @@ std::string DoubtText(const ChineseDay& day) {
                      (day.doubt & DateCn::DoubtSolarTerm) != 0 ? term : "");
 }
 
+DateCn::Almanac AlmanacOfDay(DayNumber day) {
+    const DateCn::Almanac almanac = DateCn::AlmanacOf(day);
+    if (!almanac.known) throw NoAnswer{"no almanac for " + DateText(day) + " in this build"};
+    return almanac;
+}
+
+// "丙午年 庚子月 庚申日 石榴木 成日 青龙（黄道） 冲虎 煞南 角木蛟": the pillars
+// (the year's by 立春, the month's by 节), 纳音, officer, spirit, 冲, 煞 and
+// mansion, as an almanac prints them.
+std::string AlmanacText(DayNumber day) {
+    using namespace DateCn;
+    const Almanac a = AlmanacOfDay(day);
+    const int branch = a.dayCycle % 12;
+    return std::string(CycleName(a.yearCycle)) + "年 " + std::string(CycleName(a.monthCycle)) +
+           "月 " + std::string(CycleName(a.dayCycle)) + "日 " +
+           std::string(NaYinName(a.dayCycle)) + " " + std::string(OfficerName(a.officer)) +
+           "日 " + std::string(SpiritName(a.daySpirit)) +
+           (IsYellowPath(a.daySpirit) ? "（黄道）" : "（黑道）") + " 冲" +
+           std::string(BranchAnimal(ClashBranch(branch))) + " 煞" +
+           std::string(ShaDirection(branch)) + " " + std::string(MansionFullName(a.mansion));
+}
+
 // The text under a date in a month grid, by the calendar window's precedence:
 // festival, term, holiday, the month's name on its first day, the day's name.
 std::string_view CellText(DayNumber date, const ChineseDay& day) {
@@ -313,6 +336,7 @@ std::string DayWord(Args args, const Context& context) {
         std::string(DateCn::FestivalOf(date)),
         std::string(DateCn::HolidayOf(dayOfMonth, date)),
         std::string(DateCn::StarSignOf(date)),
+        AlmanacText(date),
         DoubtText(day),
     };
     std::string line;
@@ -324,10 +348,20 @@ std::string DayWord(Args args, const Context& context) {
     return line + "\n";
 }
 
-std::string DaysWord(Args args, const Context&) {
+// FROM and TO, in order.
+struct Span {
+    DayNumber from;
+    DayNumber to;
+};
+Span ParseSpan(Args args) {
     const DayNumber from = ParseDate(args[0]);
     const DayNumber to = ParseDate(args[1]);
     if (from > to) throw Misuse{std::string(args[0]) + " is after " + std::string(args[1])};
+    return {from, to};
+}
+
+std::string DaysWord(Args args, const Context&) {
+    const auto [from, to] = ParseSpan(args);
     std::string out;
     out.reserve(static_cast<std::size_t>(to - from + 1) * 40);
     for (DayNumber date = from; date <= to; ++date) {
@@ -343,6 +377,19 @@ std::string DaysWord(Args args, const Context&) {
         out += DateCn::SolarTermNameOf(day);
         out += '\t';
         if (day.doubt != DateCn::DoubtNone) out += '?';
+        out += '\n';
+    }
+    return out;
+}
+
+std::string AlmanacWord(Args args, const Context&) {
+    const auto [from, to] = ParseSpan(args);
+    std::string out;
+    out.reserve(static_cast<std::size_t>(to - from + 1) * 240);
+    for (DayNumber date = from; date <= to; ++date) {
+        const std::string line = AlmanacLine(date);
+        if (line.empty()) AlmanacOfDay(date);  // says there is none
+        out += line;
         out += '\n';
     }
     return out;
@@ -395,10 +442,13 @@ struct Word {
 };
 
 constexpr Word kWords[] = {
-    {"day", "[DATE]", "one day in a line: lunar date, year, term, festival, holiday, star sign", 0,
-     1, DayWord},
+    {"day", "[DATE]", "one day in a line: lunar date, year, term, festival, holiday, star sign, almanac",
+     0, 1, DayWord},
     {"days", "FROM TO", "one day a line, tab-separated: date, lunar code, month, day, term, ?", 2,
      2, DaysWord},
+    {"almanac", "FROM TO",
+     "one day a line, tab-separated: 干支, 纳音, 建除, 值神, 冲煞, 宿, hours", 2, 2,
+     AlmanacWord},
     {"terms", "[YEAR]", "the 24 solar terms of the year, to the second", 0, 1, TermsWord},
     {"new-moons", "[YEAR]", "the new moons of the year, to the second", 0, 1, NewMoonsWord},
 };
@@ -482,6 +532,32 @@ Outcome Run(std::span<const std::string_view> args, const Context& context) {
         outcome = {1, {}, "omenwise-cal: " + none.message + "\n"};
     }
     return outcome;
+}
+
+std::string AlmanacLine(DayNumber day) {
+    using namespace DateCn;
+    const Almanac a = AlmanacOf(day);
+    if (!a.known) return {};
+    const int branch = a.dayCycle % 12;
+    std::string line = DateText(day);
+    for (const std::string_view column :
+         {CycleName(a.yearCycle), CycleName(a.monthCycle), CycleName(a.dayCycle),
+          NaYinName(a.dayCycle), OfficerName(a.officer), SpiritName(a.daySpirit),
+          std::string_view(IsYellowPath(a.daySpirit) ? "黄道" : "黑道"),
+          BranchAnimal(ClashBranch(branch)), ShaDirection(branch), MansionName(a.mansion)}) {
+        line += '\t';
+        line += column;
+    }
+    std::string hours, lucks;
+    for (int h = 0; h < 12; ++h) {
+        if (h > 0) {
+            hours += ' ';
+            lucks += ' ';
+        }
+        hours += CycleName(HourCycleOf(a.dayCycle, h));
+        lucks += IsYellowPath(HourSpiritOf(a.dayCycle, h)) ? "吉" : "凶";
+    }
+    return line + '\t' + hours + '\t' + lucks;
 }
 
 std::string BeijingTimeText(DateCn::JulianDayUT instant) {

@@ -28,6 +28,10 @@ struct Outcome {
 // Runs the command with its arguments (without the program's name).
 Outcome Run(std::span<const std::string_view> args, const Context& context);
 
+// The almanac of a day as the word `almanac` prints it, tab-separated,
+// without the line's end; empty where the engine has no almanac for it.
+std::string AlmanacLine(DateCn::DayNumber day);
+
 // "2026-12-22T04:50:14+08:00": the instant in Beijing time, the seconds
 // truncated, so that its date is always the day BeijingDayOf gives.
 std::string BeijingTimeText(DateCn::JulianDayUT instant);

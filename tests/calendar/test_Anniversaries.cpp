@@ -115,7 +115,8 @@ TEST_F(Anniversaries, AddedFromADayByKeyboardItIsMarkedAndNamedInTheGrid) {
     QStringList entries;
     auto driver = std::make_unique<Driver>(std::deque<Driver::Step>{
         [&](QWidget& menu) {
-            for (QAction* a : static_cast<QMenu&>(menu).actions()) entries << a->text();
+            for (QAction* a : static_cast<QMenu&>(menu).actions())
+                if (!a->isSeparator()) entries << a->text();
             QTest::keyClick(&menu, Qt::Key_Down);
             QTest::keyClick(&menu, Qt::Key_Return);
         },
@@ -130,7 +131,7 @@ TEST_F(Anniversaries, AddedFromADayByKeyboardItIsMarkedAndNamedInTheGrid) {
     QTest::keyClick(grid, Qt::Key_F10, Qt::ShiftModifier);
     EXPECT_TRUE(driver->done());
     driver.reset();
-    EXPECT_EQ(entries, QStringList({"添加纪念日(&A)…", "纪念日(&J)…"}));
+    EXPECT_EQ(entries, QStringList({"添加纪念日(&A)…", "纪念日(&J)…", "查看黄历(&H)"}));
     EXPECT_TRUE(window.isVisible()) << "the calendar stays open under its own form";
 
     ASSERT_EQ(store.list().size(), 1u);
@@ -162,7 +163,8 @@ TEST_F(Anniversaries, AddedFromADayByKeyboardItIsMarkedAndNamedInTheGrid) {
     // now offers to edit it too.
     QStringList again;
     Driver menuKey({[&](QWidget& menu) {
-        for (QAction* a : static_cast<QMenu&>(menu).actions()) again << a->text();
+        for (QAction* a : static_cast<QMenu&>(menu).actions())
+            if (!a->isSeparator()) again << a->text();
         menu.close();
     }});
     ASSERT_EQ(window.focusWidget(), grid) << "the focus came back to the day";
@@ -170,7 +172,8 @@ TEST_F(Anniversaries, AddedFromADayByKeyboardItIsMarkedAndNamedInTheGrid) {
                                    grid->mapToGlobal(QPoint(1, 1)));
     QApplication::sendEvent(grid, &menuKeyEvent);
     EXPECT_TRUE(menuKey.done());
-    EXPECT_EQ(again, QStringList({"添加纪念日(&A)…", "修改“奶奶生日”…", "纪念日(&J)…"}));
+    EXPECT_EQ(again,
+              QStringList({"添加纪念日(&A)…", "修改“奶奶生日”…", "纪念日(&J)…", "查看黄历(&H)"}));
     EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join(u'\n').toStdString();
 }
 

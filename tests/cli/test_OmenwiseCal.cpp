@@ -172,22 +172,36 @@ TEST_F(OmenwiseCal, DayTellsEverythingOfADayInOneLine) {
         const char* date;
         const char* line;
     };
+    // Each line ends with the day's almanac: the pillars (the year's by 立春,
+    // the month's by 节), 纳音, officer, spirit, 冲, 煞 and mansion.
     const Case cases[] = {
-        {"2026-12-12", "2026-12-12 星期六 农历冬月初四 午马年 射手座"},
-        // The last day of a lunar year, and the first: the animal changes with it.
-        {"2023-01-21", "2023-01-21 星期六 农历腊月三十 寅虎年 除夕 水瓶座"},
-        {"2023-01-22", "2023-01-22 星期日 农历正月初一 卯兔年 春节 水瓶座"},
+        {"2026-12-12", "2026-12-12 星期六 农历冬月初四 午马年 射手座 "
+                       "丙午年 庚子月 庚申日 石榴木 成日 青龙（黄道） 冲虎 煞南 氐土貉"},
+        // The last day of a lunar year, and the first: the animal changes with
+        // it, the year pillar not before 立春.
+        {"2023-01-21", "2023-01-21 星期六 农历腊月三十 寅虎年 除夕 水瓶座 "
+                       "壬寅年 癸丑月 己卯日 城头土 满日 天德（黄道） 冲鸡 煞西 女土蝠"},
+        {"2023-01-22", "2023-01-22 星期日 农历正月初一 卯兔年 春节 水瓶座 "
+                       "壬寅年 癸丑月 庚辰日 白蜡金 平日 白虎（黑道） 冲狗 煞南 虚日鼠"},
         // Leap months are said with 月: 闰二月, 闰冬月.
-        {"2023-03-22", "2023-03-22 星期三 农历闰二月初一 卯兔年 白羊座"},
-        {"2034-01-01", "2034-01-01 星期日 农历闰冬月十一 丑牛年 元旦节 摩羯座"},
-        // A term in the last lunar month, before the lunar new year.
-        {"2024-02-04", "2024-02-04 星期日 农历腊月廿五 卯兔年 立春 水瓶座"},
+        {"2023-03-22", "2023-03-22 星期三 农历闰二月初一 卯兔年 白羊座 "
+                       "癸卯年 乙卯月 己卯日 城头土 建日 明堂（黄道） 冲鸡 煞西 壁水貐"},
+        {"2034-01-01", "2034-01-01 星期日 农历闰冬月十一 丑牛年 元旦节 摩羯座 "
+                       "癸丑年 甲子月 丁巳日 沙中土 执日 玄武（黑道） 冲猪 煞东 房日兔"},
+        // A term in the last lunar month, before the lunar new year: 立春
+        // begins the 甲辰 year pillar and its 丙寅 month.
+        {"2024-02-04", "2024-02-04 星期日 农历腊月廿五 卯兔年 立春 水瓶座 "
+                       "甲辰年 丙寅月 戊戌日 平地木 成日 司命（黄道） 冲龙 煞北 星日马"},
         // A festival and a holiday on one day: both are told.
-        {"2020-10-01", "2020-10-01 星期四 农历八月十五 子鼠年 中秋节 国庆节 天秤座"},
-        {"1901-01-01", "1901-01-01 星期二 农历冬月十一 子鼠年 元旦节 摩羯座"},
-        {"2050-12-31", "2050-12-31 星期六 农历冬月十八 午马年 摩羯座"},
+        {"2020-10-01", "2020-10-01 星期四 农历八月十五 子鼠年 中秋节 国庆节 天秤座 "
+                       "庚子年 乙酉月 丁丑日 涧下水 定日 勾陈（黑道） 冲羊 煞东 斗木獬"},
+        {"1901-01-01", "1901-01-01 星期二 农历冬月十一 子鼠年 元旦节 摩羯座 "
+                       "庚子年 戊子月 己卯日 城头土 平日 玉堂（黄道） 冲鸡 煞西 尾火虎"},
+        {"2050-12-31", "2050-12-31 星期六 农历冬月十八 午马年 摩羯座 "
+                       "庚午年 戊子月 乙酉日 泉中水 收日 明堂（黄道） 冲兔 煞东 柳土獐"},
         // One-digit months and days are read as well.
-        {"2026-12-7", "2026-12-07 星期一 农历十月廿九 午马年 大雪 射手座"},
+        {"2026-12-7", "2026-12-07 星期一 农历十月廿九 午马年 大雪 射手座 "
+                      "丙午年 庚子月 乙卯日 大溪水 平日 玉堂（黄道） 冲鸡 煞西 张月鹿"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.date);
@@ -261,6 +275,62 @@ TEST_F(OmenwiseCal, DaysCoversASpanWholeAndInOrder) {
         if (!f[4].empty()) ++terms;
     }
     EXPECT_EQ(terms, 48);
+}
+
+// ---- almanac -------------------------------------------------------------------
+
+// Lines written out from lunar-javascript 1.7.7's answers: 立春 2024, which
+// changes the year and month pillars (and repeats the officer), and the
+// calendar's first and last days.
+TEST_F(OmenwiseCal, AlmanacListsOneDayALineForScripts) {
+    struct Case {
+        const char* from;
+        const char* to;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"2024-02-03",
+         "2024-02-04",
+         {"2024-02-03\t癸卯\t乙丑\t丁酉\t山下火\t成\t勾陈\t黑道\t兔\t东\t柳\t"
+          "庚子 辛丑 壬寅 癸卯 甲辰 乙巳 丙午 丁未 戊申 己酉 庚戌 辛亥\t"
+          "吉 凶 吉 吉 凶 凶 吉 吉 凶 吉 凶 凶",
+          "2024-02-04\t甲辰\t丙寅\t戊戌\t平地木\t成\t司命\t黄道\t龙\t北\t星\t"
+          "壬子 癸丑 甲寅 乙卯 丙辰 丁巳 戊午 己未 庚申 辛酉 壬戌 癸亥\t"
+          "凶 凶 吉 凶 吉 吉 凶 凶 吉 吉 凶 吉"}},
+        {"1600-01-01",
+         "1600-01-01",
+         {"1600-01-01\t己亥\t丙子\t辛酉\t石榴木\t收\t明堂\t黄道\t兔\t东\t柳\t"
+          "戊子 己丑 庚寅 辛卯 壬辰 癸巳 甲午 乙未 丙申 丁酉 戊戌 己亥\t"
+          "吉 凶 吉 吉 凶 凶 吉 吉 凶 吉 凶 凶"}},
+        {"2400-12-31",
+         "2400-12-31",
+         {"2400-12-31\t庚申\t戊子\t庚申\t石榴木\t成\t青龙\t黄道\t虎\t南\t虚\t"
+          "丙子 丁丑 戊寅 己卯 庚辰 辛巳 壬午 癸未 甲申 乙酉 丙戌 丁亥\t"
+          "吉 吉 凶 凶 吉 吉 凶 吉 凶 凶 吉 凶"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.from);
+        const Result r = Cal({"almanac", c.from, c.to});
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(Lines(r.out), c.lines);
+    }
+
+    // A year whole and in order: thirteen fields, twelve hours each, the day
+    // pillar one on a day.
+    const Result year = Cal({"almanac", "2026-01-01", "2026-12-31"});
+    ASSERT_EQ(year.status, 0) << year.err;
+    const std::vector<std::string> lines = Lines(year.out);
+    ASSERT_EQ(lines.size(), 365u);
+    std::string previousDay;
+    for (const std::string& line : lines) {
+        const std::vector<std::string> f = Fields(line);
+        ASSERT_EQ(f.size(), 13u) << line;
+        EXPECT_EQ(std::count(f[11].begin(), f[11].end(), ' '), 11) << line;
+        EXPECT_EQ(std::count(f[12].begin(), f[12].end(), ' '), 11) << line;
+        EXPECT_NE(f[3], previousDay);
+        previousDay = f[3];
+    }
 }
 
 // ---- A month as a grid ---------------------------------------------------------
@@ -447,6 +517,9 @@ TEST_F(OmenwiseCal, MisuseIsOneLineOnStandardErrorAndStatusTwo) {
         {{"terms", "20x6"}, "not a year"},
         {{"days", "2026-02-01", "2026-01-31"}, "2026-02-01 is after 2026-01-31"},
         {{"days", "2026-01-01"}, "days takes 2 arguments"},
+        {{"almanac", "2026-01-01"}, "almanac takes 2 arguments"},
+        {{"almanac", "2026-02-01", "2026-01-31"}, "2026-02-01 is after 2026-01-31"},
+        {{"almanac", "1599-12-31", "1600-01-01"}, "year outside 1600-2400"},
         {{"day", "2026-01-01", "2026-01-02"}, "day takes at most 1 argument"},
         {{"2026-01", "2026-02"}, "no further arguments"},
         {{"frob"}, "unknown word 'frob'"},

@@ -4,7 +4,8 @@
 Starts the program, finds it on the accessibility bus, counts the focusable
 links of the main window, opens the calendar, finds today's cell by its name,
 moves to tomorrow with the Right key and reads the newly focused cell, then
-reads every cell of the month on show by its date.
+reads every cell of the month on show by its date; then opens that day's
+almanac with Enter, reads its page and closes it with Escape.
 
 Run on an X server and a session bus of its own:
     xvfb-run -a dbus-run-session -- atspi_keyboard.py PATH/TO/omenwise
@@ -25,6 +26,8 @@ from gi.repository import Atspi  # noqa: E402
 WEEKDAYS = "一二三四五六日"  # date.weekday(): Monday is 0
 WAIT_SECONDS = 30
 XK_RIGHT = 0xFF53
+XK_RETURN = 0xFF0D
+XK_ESCAPE = 0xFF1B
 
 
 def day_prefix(day):
@@ -172,6 +175,30 @@ def run(program):
     )
     print(f"focused after Right: {cell.get_name()}")
     read_month(grid, tomorrow)
+    read_almanac(app, calendar, tomorrow)
+
+
+def read_almanac(app, calendar, day):
+    """Enter opens the day's almanac beside the calendar; Escape closes it."""
+    Atspi.generate_keyboard_event(XK_RETURN, None, Atspi.KeySynthType.SYM)
+    title = f"黄历 {day.year}年{day.month}月{day.day}日"
+    window = wait_for(
+        f"the window {title}",
+        lambda: next((w for w in children(app) if w is not None and w.get_name() == title), None),
+    )
+    page = wait_for(
+        "the almanac's page",
+        lambda: next((n for n in walk(window) if n.get_name().endswith("的黄历")), None),
+    )
+    content = Atspi.Text.get_text(page, 0, Atspi.Text.get_character_count(page))
+    if 1600 <= day.year <= 2400 and "年柱以立春为界" not in content:
+        fail(f"the almanac reads {content[:80]!r}")
+    print(f"almanac: {content.splitlines()[0]} / {content.splitlines()[2]}")
+    Atspi.generate_keyboard_event(XK_ESCAPE, None, Atspi.KeySynthType.SYM)
+    wait_for("the almanac to close",
+             lambda: all(w is None or w.get_name() != title for w in children(app)))
+    if not any(w is not None and w.get_name() == "Zantir日历" for w in children(app)):
+        fail("closing the almanac closed the calendar")
 
 
 def read_month(grid, day):

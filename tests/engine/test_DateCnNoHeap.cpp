@@ -9,6 +9,7 @@
 #include <limits>
 #include <new>
 
+#include "engine/Almanac.h"
 #include "engine/CalendarCache.h"
 #include "engine/ChineseCalendar.h"
 #include "engine/DateCn.h"
@@ -155,6 +156,27 @@ TEST(NoHeap, NoCalendarCallAllocates) {
     const long after = allocations;
     EXPECT_EQ(after - before, 0) << "over " << calls << " dates";
     EXPECT_GT(sum, 0u);
+}
+
+// The almanac over the whole calendar, hours included.
+TEST(NoHeap, NoAlmanacCallAllocates) {
+    std::size_t bytes = 0;
+    const long before = allocations;
+    for (TDateTime date = DayNumberOf(1599, 12, 1); date <= DayNumberOf(2401, 1, 31); date += 2.7) {
+        const Almanac a = AlmanacOf(date);
+        const Shichen hour = ShichenOf(date);
+        bytes += static_cast<std::size_t>(a.known) + CycleName(a.yearCycle).size() +
+                 CycleName(a.monthCycle).size() + NaYinName(a.dayCycle).size() +
+                 OfficerName(a.officer).size() + SpiritName(a.daySpirit).size() +
+                 ShaDirection(a.dayCycle % 12).size() + MansionFullName(a.mansion).size() +
+                 PengZuOfStem(a.dayCycle % 10).size() + PengZuOfBranch(a.dayCycle % 12).size() +
+                 OfficerSuits(a.officer).size() + OfficerAvoids(a.officer).size() +
+                 CycleName(HourCycleOf(DayCycleOf(hour.day), hour.branch)).size() +
+                 SpiritName(HourSpiritOf(a.dayCycle, hour.branch)).size() +
+                 static_cast<std::size_t>(MillisecondsToNextShichen(date));
+    }
+    EXPECT_EQ(allocations - before, 0);
+    EXPECT_GT(bytes, 0u);
 }
 
 }  // namespace
