@@ -442,12 +442,12 @@ struct Word {
 };
 
 constexpr Word kWords[] = {
-    {"day", "[DATE]", "one day in a line: lunar date, year, term, festival, holiday, star sign, almanac",
+    {"day", "[DATE]", "the day in one line, with its almanac",
      0, 1, DayWord},
-    {"days", "FROM TO", "one day a line, tab-separated: date, lunar code, month, day, term, ?", 2,
+    {"days", "FROM TO", "a line a day: lunar code, month, day, term, ?", 2,
      2, DaysWord},
     {"almanac", "FROM TO",
-     "one day a line, tab-separated: 干支, 纳音, 建除, 值神, 冲煞, 宿, hours", 2, 2,
+     "a line a day: 干支, 纳音, 建除, 值神, 冲煞, 宿, hours", 2, 2,
      AlmanacWord},
     {"terms", "[YEAR]", "the 24 solar terms of the year, to the second", 0, 1, TermsWord},
     {"new-moons", "[YEAR]", "the new moons of the year, to the second", 0, 1, NewMoonsWord},
