@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "engine/Almanac.h"
 #include "engine/ChineseCalendar.h"
 #include "engine/DateCn.h"
 
@@ -135,6 +136,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             CivilOf(CalendarDayOf(moons[i]), moonYear, moonMonth, moonDay);
             Check(moonYear == anyYear);
         }
+
+        // The almanac answers exactly where the calendar does, with every
+        // index inside its cycle; the hour of any moment lies in one 时辰.
+        const Almanac almanac = AlmanacOf(date);
+        Check(almanac.known == InCalendarRange(date));
+        if (almanac.known) {
+            for (const int cycle : {almanac.yearCycle, almanac.monthCycle, almanac.dayCycle,
+                                    almanac.lunarYearCycle})
+                Check(cycle >= 0 && cycle < 60);
+            Check(almanac.officer >= 0 && almanac.officer < 12);
+            Check(almanac.daySpirit >= 0 && almanac.daySpirit < 12);
+            Check(almanac.mansion >= 0 && almanac.mansion < 28);
+            CheckText(NaYinName(almanac.dayCycle));
+            CheckText(OfficerName(almanac.officer));
+            CheckText(MansionFullName(almanac.mansion));
+        }
+        const Shichen hour = ShichenOf(date);
+        Check(hour.branch >= 0 && hour.branch < 12);
+        const long long toNext = MillisecondsToNextShichen(date);
+        Check(std::isfinite(date) ? toNext >= 1 && toNext <= 7200000 : toNext == 0);
 
         // EncodeDate either refuses or gives a date that decodes back.
         try {
