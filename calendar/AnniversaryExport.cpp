@@ -17,7 +17,7 @@
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
-#include "anniversaries/Occurrences.h"
+#include "anniversaries/Texts.h"
 #include "platform/Fonts.h"
 
 namespace calendar {
@@ -84,6 +84,9 @@ AnniversaryExport::AnniversaryExport(std::vector<anniversaries::Anniversary> lis
     named(message_, "Message", QStringLiteral("说明"));
     message_->setWordWrap(true);
     message_->setTextFormat(Qt::PlainText);
+    // The year boxes stop at the calendar's ends without a word; say why.
+    message_->setText(QStringLiteral("日历的范围：") + anniversaries::CalendarRangeText() +
+                      QStringLiteral("。"));
 
     auto* years = new QHBoxLayout;
     years->addWidget(from_);
