@@ -1,6 +1,7 @@
 #include "anniversaries/Anniversary.h"
 
 #include "anniversaries/Occurrences.h"
+#include "anniversaries/Texts.h"
 #include "engine/ChineseCalendar.h"
 
 namespace anniversaries {
@@ -41,6 +42,10 @@ QString CleanName(const QString& name) {
     return cleaned.trimmed();
 }
 
+int FirstOriginYear(Calendar calendar) {
+    return DateCn::CalendarFirstYear - (calendar == Calendar::Lunar ? 1 : 0);
+}
+
 QStringList Problems(const Anniversary& a) {
     QStringList problems;
     const QString name = CleanName(a.name);
@@ -51,6 +56,7 @@ QStringList Problems(const Anniversary& a) {
         problems << QStringLiteral("名称太长：最多 %1 个字，现在有 %2 个。")
                         .arg(MaxNameLength)
                         .arg(length);
+    const qsizetype beforeDate = problems.size();
     if (a.month < 1 || a.month > 12) {
         problems << QStringLiteral("没有 %1 月：月份应在 1 到 12 之间。").arg(a.month);
     } else if (a.calendar == Calendar::Lunar) {
@@ -65,11 +71,21 @@ QStringList Problems(const Anniversary& a) {
                             .arg(longest);
     }
     if (a.calendar == Calendar::Gregorian && a.leap) problems << QStringLiteral("公历没有闰月。");
-    if (a.originYear != 0 &&
-        (a.originYear < DateCn::CalendarFirstYear || a.originYear > DateCn::CalendarLastYear))
+    if (a.originYear == 0) return problems;
+    if (a.originYear < FirstOriginYear(a.calendar) || a.originYear > DateCn::CalendarLastYear) {
         problems << QStringLiteral("起始年应在 %1 到 %2 年之间。")
                         .arg(DateCn::CalendarFirstYear)
                         .arg(DateCn::CalendarLastYear);
+    } else if (problems.size() == beforeDate && !DayIn(a, a.originYear)) {
+        // Only the lunar years the calendar begins and ends in lack days.
+        const bool before = a.originYear < DateCn::CalendarFirstYear;
+        problems << QStringLiteral("农历%1年的%2在%3%4，超出了日历的范围（%5）。")
+                        .arg(a.originYear)
+                        .arg(DateText(a),
+                             GregorianDateText(before ? FirstCalendarDay() : LastCalendarDay()),
+                             before ? QStringLiteral("之前") : QStringLiteral("之后"),
+                             CalendarRangeText());
+    }
     return problems;
 }
 
@@ -81,8 +97,7 @@ QStringList Notes(const Anniversary& a) {
         const QString ordinary = LunarDateText(a.month, false, a.day);
         if (a.leap) {
             const QString leapMonth = LunarDateText(a.month, true, 1).chopped(2);
-            if (a.originYear != 0 && LunarYearKnown(a.originYear) &&
-                !findMonth(LunarMonthsOf(a.originYear), a.month, true))
+            if (a.originYear != 0 && !findMonth(DateCn::LunarYearOf(a.originYear), a.month, true))
                 notes << QStringLiteral("%1年没有%2：那一年记在%3。")
                              .arg(a.originYear)
                              .arg(leapMonth, ordinary);
@@ -90,8 +105,8 @@ QStringList Notes(const Anniversary& a) {
                          .arg(leapMonth, ordinary);
         }
         if (a.day == 30) {
-            if (a.originYear != 0 && LunarYearKnown(a.originYear)) {
-                const DateCn::LunarYear& origin = LunarMonthsOf(a.originYear);
+            if (a.originYear != 0) {
+                const DateCn::LunarYear origin = DateCn::LunarYearOf(a.originYear);
                 const DateCn::LunarMonth* m = findMonth(origin, a.month, a.leap);
                 if (!m) m = findMonth(origin, a.month, false);
                 if (m && m->length < 30)

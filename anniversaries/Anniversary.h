@@ -37,6 +37,10 @@ struct Anniversary {
     bool operator==(const Anniversary&) const = default;
 };
 
+// The earliest origin year: the calendar's first year, or for a lunar date
+// the year before, whose lunar year is in progress on its first day.
+int FirstOriginYear(Calendar calendar);
+
 // The longest name we accept from the user, in characters.
 inline constexpr int MaxNameLength = 100;
 

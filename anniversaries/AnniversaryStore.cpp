@@ -12,6 +12,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include "anniversaries/Occurrences.h"
 
 namespace anniversaries {
@@ -49,45 +51,79 @@ const Anniversary* AnniversaryStore::find(const QString& uid) const {
     return nullptr;
 }
 
-AnniversaryStore::Read AnniversaryStore::read(IcsDocument& document, QString& reason) const {
-    const QFileInfo info(path_);
-    if (!info.exists() && !info.isSymLink()) return Read::Missing;
+FileReading ReadAnniversaryFile(const QString& path) {
+    FileReading r;
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink()) return r;
     if (info.isDir()) {
-        reason = QStringLiteral("它是一个文件夹，不是文件");
-        return Read::Unusable;
+        r.status = FileReading::Folder;
+        return r;
     }
     // A FIFO or a device would block or never end.
     if (!info.isFile()) {
-        reason = QStringLiteral("它不是普通文件");
-        return Read::Unusable;
+        r.status = FileReading::NotAFile;
+        return r;
     }
-    if (info.size() > MaxFileSize) {
-        reason = QStringLiteral("它有 %1 MB，纪念日文件最多 %2 MB")
-                     .arg(megabytes(info.size()), megabytes(MaxFileSize));
-        return Read::Unusable;
+    r.size = info.size();
+    if (r.size > AnniversaryStore::MaxFileSize) {
+        r.status = FileReading::TooLarge;
+        return r;
     }
-    QFile file(path_);
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        reason = QStringLiteral("无法读取它（%1）").arg(file.errorString());
-        return Read::Unusable;
+        r.status = FileReading::Unreadable;
+        r.error = file.errorString();
+        return r;
     }
-    const QByteArray bytes = file.read(MaxFileSize + 1);
-    if (file.error() != QFileDevice::NoError || bytes.size() > MaxFileSize) {
-        reason = QStringLiteral("无法读取它（%1）").arg(file.errorString());
-        return Read::Unusable;
+    const QByteArray bytes = file.read(AnniversaryStore::MaxFileSize + 1);
+    if (file.error() != QFileDevice::NoError || bytes.size() > AnniversaryStore::MaxFileSize) {
+        r.status = bytes.size() > AnniversaryStore::MaxFileSize ? FileReading::TooLarge
+                                                                 : FileReading::Unreadable;
+        r.size = std::max<qint64>(r.size, bytes.size());
+        r.error = file.errorString();
+        return r;
     }
     // An empty file is an empty list: `touch` makes one.
     if (bytes.trimmed().isEmpty()) {
-        document = IcsDocument();
-        return Read::Ok;
+        r.status = FileReading::Ok;
+        return r;
     }
     std::optional<IcsDocument> parsed = IcsDocument::parse(bytes);
     if (!parsed) {
-        reason = QStringLiteral("它不是 iCalendar 日历文件，或已经损坏");
-        return Read::Unusable;
+        r.status = FileReading::NotCalendar;
+        return r;
     }
-    document = std::move(*parsed);
-    return Read::Ok;
+    r.status = FileReading::Ok;
+    r.document = std::move(*parsed);
+    return r;
+}
+
+AnniversaryStore::Read AnniversaryStore::read(IcsDocument& document, QString& reason) const {
+    FileReading r = ReadAnniversaryFile(path_);
+    switch (r.status) {
+        case FileReading::Missing:
+            return Read::Missing;
+        case FileReading::Ok:
+            document = std::move(r.document);
+            return Read::Ok;
+        case FileReading::Folder:
+            reason = QStringLiteral("它是一个文件夹，不是文件");
+            break;
+        case FileReading::NotAFile:
+            reason = QStringLiteral("它不是普通文件");
+            break;
+        case FileReading::TooLarge:
+            reason = QStringLiteral("它有 %1 MB，纪念日文件最多 %2 MB")
+                         .arg(megabytes(r.size), megabytes(MaxFileSize));
+            break;
+        case FileReading::Unreadable:
+            reason = QStringLiteral("无法读取它（%1）").arg(r.error);
+            break;
+        case FileReading::NotCalendar:
+            reason = QStringLiteral("它不是 iCalendar 日历文件，或已经损坏");
+            break;
+    }
+    return Read::Unusable;
 }
 
 bool AnniversaryStore::setAside(const QString& reason) {

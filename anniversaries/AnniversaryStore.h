@@ -19,6 +19,16 @@
 
 namespace anniversaries {
 
+// What reading an anniversaries file found. Reading changes nothing.
+struct FileReading {
+    enum Status { Missing, Ok, Folder, NotAFile, TooLarge, Unreadable, NotCalendar };
+    Status status = Missing;
+    IcsDocument document;  // the file's calendar when Ok (empty for an empty file)
+    qint64 size = 0;       // its size in bytes
+    QString error;         // the system's words, when Unreadable
+};
+FileReading ReadAnniversaryFile(const QString& path);
+
 class AnniversaryStore {
 public:
     explicit AnniversaryStore(QString path);

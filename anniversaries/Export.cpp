@@ -117,17 +117,18 @@ void addCalendarDays(icalcomponent* calendar, const ExportOptions& options, cons
 }  // namespace
 
 ExportOptions DefaultExportOptions(int thisYear) {
-    const YearRange covered = CoveredYears();
+    constexpr int first = DateCn::CalendarFirstYear, last = DateCn::CalendarLastYear;
     ExportOptions options;
-    options.fromYear = std::clamp(thisYear, covered.first, covered.last);
-    options.toYear = std::clamp(thisYear + 30, covered.first, covered.last);
+    options.fromYear = std::clamp(thisYear, first, last);
+    options.toYear = std::clamp(thisYear + 30, first, last);
     return options;
 }
 
 QString ExportProblem(const ExportOptions& options) {
-    const YearRange covered = CoveredYears();
-    if (!covered.contains(options.fromYear) || !covered.contains(options.toYear))
-        return QStringLiteral("年份应在 %1 到 %2 之间。").arg(covered.first).arg(covered.last);
+    constexpr int first = DateCn::CalendarFirstYear, last = DateCn::CalendarLastYear;
+    const auto inRange = [](int year) { return year >= first && year <= last; };
+    if (!inRange(options.fromYear) || !inRange(options.toYear))
+        return QStringLiteral("年份应在 %1 到 %2 之间。").arg(first).arg(last);
     if (options.fromYear > options.toYear)
         return QStringLiteral("起始年 %1 在结束年 %2 之后。").arg(options.fromYear).arg(options.toYear);
     if (!options.anniversaries && !options.festivals && !options.terms && !options.holidays)

@@ -1,6 +1,11 @@
 // Where anniversaries fall, by our own calendar engine. Lunar dates are
 // placed in the months that DateCn::LunarYearOf gives, never through ICU or
 // libical's expansion of RSCALE rules, which disagree with it.
+//
+// An anniversary falls only on days the calendar covers, 1600-01-01 to
+// 2400-12-31: the lunar year in progress on the first day (1599's) and the
+// one begun in 2400 lie partly outside, and their days out there are not
+// placed at all rather than on days no window or export could show.
 #pragma once
 
 #include <optional>
@@ -13,24 +18,12 @@ namespace anniversaries {
 
 using DateCn::DayNumber;
 
-// The Gregorian years whose every day the engine can place every kind of
-// anniversary in: the lunar years that end and begin in them are known.
-struct YearRange {
-    int first = 0;
-    int last = -1;
-    bool contains(int year) const { return year >= first && year <= last; }
-};
-YearRange CoveredYears();
-
-// DateCn::LunarYearOf, kept: the months of the lunar year that begins in
-// Gregorian year `year`; monthCount 0 where the engine does not know it.
-const DateCn::LunarYear& LunarMonthsOf(int year);
-
-// True when the engine knows the months of lunar year `year`.
-bool LunarYearKnown(int year);
+// The first and last day of the calendar.
+DayNumber FirstCalendarDay();
+DayNumber LastCalendarDay();
 
 // The day of `a` in `year` (the lunar year for a lunar date); nullopt where
-// the engine does not know that year, or the year is before the origin.
+// that day lies outside the calendar, or the year is before the origin.
 // A leap month that year has not gives the same day of the ordinary month;
 // a day the month lacks goes where `a.missing` says.
 std::optional<DayNumber> DayIn(const Anniversary& a, int year);
@@ -43,12 +36,12 @@ struct Occurrence {
 // Every occurrence on a day from `first` to `last`, both included, in order.
 std::vector<Occurrence> OccurrencesBetween(const Anniversary& a, DayNumber first, DayNumber last);
 
-// The first occurrence on or after `from`, looking at most `years` ahead.
-std::optional<Occurrence> NextOccurrence(const Anniversary& a, DayNumber from, int years = 60);
+// The first occurrence on or after `from`; nullopt when the calendar ends first.
+std::optional<Occurrence> NextOccurrence(const Anniversary& a, DayNumber from);
 
 // The first date that goes to the file as DTSTART: the occurrence in the
-// origin year, else in the first year; where the engine does not know that
-// year, the nearest year it knows.
+// origin year, else in the first year; where that day lies outside the
+// calendar, the nearest year's that does not.
 std::optional<Occurrence> FirstOccurrence(const Anniversary& a);
 
 }  // namespace anniversaries

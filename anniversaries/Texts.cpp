@@ -2,13 +2,22 @@
 
 namespace anniversaries {
 
+QString GregorianDateText(DayNumber day) {
+    int year = 0, month = 0, dayOfMonth = 0;
+    DateCn::CivilOf(day, year, month, dayOfMonth);
+    return QStringLiteral("%1年%2月%3日").arg(year).arg(month).arg(dayOfMonth);
+}
+
 QString DayText(DayNumber day) {
     static const char16_t* const weekdays[] = {u"星期日", u"星期一", u"星期二", u"星期三",
                                                u"星期四", u"星期五", u"星期六"};
-    int year = 0, month = 0, dayOfMonth = 0;
-    DateCn::CivilOf(day, year, month, dayOfMonth);
-    return QStringLiteral("%1年%2月%3日 ").arg(year).arg(month).arg(dayOfMonth) +
+    return GregorianDateText(day) + QLatin1Char(' ') +
            QString::fromUtf16(weekdays[DateCn::DayOfWeek(day) - 1]);
+}
+
+QString CalendarRangeText() {
+    return GregorianDateText(FirstCalendarDay()) + QStringLiteral("到") +
+           GregorianDateText(LastCalendarDay());
 }
 
 QString LunarDayText(DayNumber day) {
@@ -16,6 +25,11 @@ QString LunarDayText(DayNumber day) {
     if (chinese.code == 0) return QString();
     const int code = chinese.code < 0 ? -chinese.code : chinese.code;
     return QStringLiteral("农历") + LunarDateText(code / 100, chinese.code < 0, code % 100);
+}
+
+QString NoNextDateText() {
+    return QStringLiteral("日历只到") + GregorianDateText(LastCalendarDay()) +
+           QStringLiteral("，算不到下一次");
 }
 
 QString CountdownText(DayNumber day, DayNumber today) {

@@ -8,8 +8,14 @@
 
 namespace anniversaries {
 
+// "2027年1月3日"
+QString GregorianDateText(DayNumber day);
 // "2027年1月3日 星期日"
 QString DayText(DayNumber day);
+// "1600年1月1日到2400年12月31日": the days the calendar covers.
+QString CalendarRangeText();
+// Said where an anniversary has no next date: the calendar ends first.
+QString NoNextDateText();
 // "农历冬月廿六", "农历闰四月初十"; "" where the engine has no lunar date.
 QString LunarDayText(DayNumber day);
 // "今天", "明天", "还有 12 天"; "已过 3 天" for a day gone.

@@ -90,7 +90,7 @@ AnniversaryEditor::AnniversaryEditor(const Anniversary& start, DateCn::TDateTime
     named(hasOrigin_, "HasOrigin", QStringLiteral("知道起始年"));
     origin_ = new QSpinBox(this);
     named(origin_, "OriginYear", QStringLiteral("起始年"));
-    origin_->setRange(DateCn::CalendarFirstYear, DateCn::CalendarLastYear);
+    origin_->setRange(anniversaries::FirstOriginYear(start.calendar), DateCn::CalendarLastYear);
     // Without an origin, the first year is the one offered.
     hasOrigin_->setChecked(start.originYear != 0);
     const int offered = start.originYear != 0 ? start.originYear : start.firstYear;
@@ -211,6 +211,8 @@ void AnniversaryEditor::fillMonthsAndDays() {
     day_->setCurrentIndex(std::min(day, day_->count() - 1));
     missing_->setCurrentIndex(missing);
     leap_->setEnabled(lunar);
+    origin_->setRange(anniversaries::FirstOriginYear(lunar ? Calendar::Lunar : Calendar::Gregorian),
+                      DateCn::CalendarLastYear);
     hasOrigin_->setText(lunar ? QStringLiteral("农历年") : QStringLiteral("公历年"));
 }
 
@@ -254,6 +256,8 @@ void AnniversaryEditor::refresh() {
             lines << QStringLiteral("下一次：") + anniversaries::DayText(next->day) +
                          QStringLiteral("（") + anniversaries::CountdownText(next->day, today_) +
                          QStringLiteral("）");
+        else
+            lines << anniversaries::NoNextDateText() + QStringLiteral("。");
     }
     message_->setText(lines.join(QLatin1Char('\n')));
     QPalette palette = message_->palette();

@@ -17,7 +17,7 @@
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
-#include "anniversaries/Occurrences.h"
+#include "anniversaries/Texts.h"
 #include "platform/Fonts.h"
 
 namespace calendar {
@@ -39,7 +39,6 @@ AnniversaryExport::AnniversaryExport(std::vector<anniversaries::Anniversary> lis
     };
 
     const anniversaries::ExportOptions defaults = anniversaries::DefaultExportOptions(thisYear);
-    const anniversaries::YearRange covered = anniversaries::CoveredYears();
     const auto named = [](QWidget* widget, const char* objectName, const QString& accessible) {
         widget->setObjectName(QString::fromLatin1(objectName));
         widget->setAccessibleName(accessible);
@@ -48,7 +47,8 @@ AnniversaryExport::AnniversaryExport(std::vector<anniversaries::Anniversary> lis
     to_ = new QSpinBox(this);
     named(from_, "FromYear", QStringLiteral("起始年"));
     named(to_, "ToYear", QStringLiteral("结束年"));
-    for (QSpinBox* year : {from_, to_}) year->setRange(covered.first, covered.last);
+    for (QSpinBox* year : {from_, to_})
+        year->setRange(DateCn::CalendarFirstYear, DateCn::CalendarLastYear);
     from_->setValue(defaults.fromYear);
     to_->setValue(defaults.toYear);
 
@@ -84,6 +84,9 @@ AnniversaryExport::AnniversaryExport(std::vector<anniversaries::Anniversary> lis
     named(message_, "Message", QStringLiteral("说明"));
     message_->setWordWrap(true);
     message_->setTextFormat(Qt::PlainText);
+    // The year boxes stop at the calendar's ends without a word; say why.
+    message_->setText(QStringLiteral("日历的范围：") + anniversaries::CalendarRangeText() +
+                      QStringLiteral("。"));
 
     auto* years = new QHBoxLayout;
     years->addWidget(from_);

@@ -134,7 +134,8 @@ void AnniversaryList::fill(const QString& selectUid) {
         else
             rows.push_back({std::numeric_limits<DateCn::DayNumber>::max(),
                             anniversaries::CleanName(a.name) + QStringLiteral(" · ") +
-                                anniversaries::DateText(a) + QStringLiteral(" · 超出日历的年份"),
+                                anniversaries::DateText(a) + QStringLiteral(" · ") +
+                                anniversaries::NoNextDateText(),
                             a.uid});
     }
     std::stable_sort(rows.begin(), rows.end(),

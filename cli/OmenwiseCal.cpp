@@ -1,11 +1,18 @@
 #include "cli/OmenwiseCal.h"
 
+#include <QDateTime>
+#include <QFile>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "anniversaries/AnniversaryStore.h"
+#include "anniversaries/Export.h"
 #include "engine/Almanac.h"
 #include "engine/DateCn.h"
 
@@ -428,6 +435,133 @@ std::string NewMoonsWord(Args args, const Context& context) {
     return out;
 }
 
+// ---- export-ics ----------------------------------------------------------------
+
+// The options of export-ics, as --help lists them. An option with an
+// argument takes it as the next word or after '='.
+struct ExportOption {
+    std::string_view name;
+    std::string_view argument;  // "" for a switch
+    std::string_view summary;
+};
+
+constexpr ExportOption kExportOptions[] = {
+    {"--from", "YEAR", "the first year (this year)"},
+    {"--to", "YEAR", "the last year (the first + 30, 2400 at most)"},
+    {"--anniversaries", "FILE", "the anniversaries (the user's file)"},
+    {"--festivals", "", "also the festivals"},
+    {"--terms", "", "also the 24 solar terms"},
+    {"--holidays", "", "also the Gregorian holidays"},
+    {"--rscale", "", "the RFC 7529 rules instead of dated events"},
+    {"--reminder", "", "a reminder at 09:00 the day before"},
+};
+
+// The options as given: the argument of each, or "" for a switch; absent
+// when not given.
+struct ExportArgs {
+    std::optional<std::string_view> given[std::size(kExportOptions)];
+
+    bool Has(std::string_view name) const { return Value(name).has_value(); }
+    std::optional<std::string_view> Value(std::string_view name) const {
+        for (std::size_t i = 0; i < std::size(kExportOptions); ++i)
+            if (kExportOptions[i].name == name) return given[i];
+        return std::nullopt;
+    }
+};
+
+ExportArgs ParseExportArgs(Args args) {
+    ExportArgs parsed;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string_view name = args[i];
+        std::optional<std::string_view> value;
+        if (const std::size_t eq = name.find('='); name.starts_with("--") && eq != name.npos) {
+            value = name.substr(eq + 1);
+            name = name.substr(0, eq);
+        }
+        if (!name.starts_with("-")) {
+            throw Misuse{"export-ics takes options only, not " + Quoted(name) + " (see --help)"};
+        }
+        std::size_t k = 0;
+        while (k < std::size(kExportOptions) && kExportOptions[k].name != name) ++k;
+        if (k == std::size(kExportOptions)) {
+            throw Misuse{"unknown option " + Quoted(name) + " (see --help)"};
+        }
+        const ExportOption& option = kExportOptions[k];
+        if (parsed.given[k]) throw Misuse{std::string(name) + " given twice"};
+        if (option.argument.empty()) {
+            if (value) throw Misuse{std::string(name) + " takes no value"};
+            parsed.given[k] = "";
+            continue;
+        }
+        if (!value && i + 1 < args.size()) value = args[++i];
+        if (!value || value->empty()) {
+            throw Misuse{std::string(name) + " needs a " +
+                         (option.argument == "YEAR" ? "year" : "file") + " (" + std::string(name) +
+                         " " + std::string(option.argument) + ")"};
+        }
+        parsed.given[k] = value;
+    }
+    return parsed;
+}
+
+// The anniversaries in `path`; a file that cannot be used is misuse and
+// stays exactly as it is (the program moves such a file aside, we do not).
+std::vector<anniversaries::Anniversary> ReadAnniversaries(const std::string& path, bool given) {
+    if (path.empty()) return {};
+    anniversaries::FileReading r =
+        anniversaries::ReadAnniversaryFile(QFile::decodeName(path.c_str()));
+    const std::string file = path + ": ";
+    switch (r.status) {
+        case anniversaries::FileReading::Missing:
+            // The user's own file before the first anniversary is added.
+            if (!given) return {};
+            throw Misuse{file + "no such file"};
+        case anniversaries::FileReading::Ok:
+            return r.document.anniversaries();
+        case anniversaries::FileReading::Folder:
+            throw Misuse{file + "a directory, not an anniversaries file"};
+        case anniversaries::FileReading::NotAFile:
+            throw Misuse{file + "not a regular file"};
+        case anniversaries::FileReading::TooLarge:
+            throw Misuse{
+                file + "over " +
+                std::to_string(anniversaries::AnniversaryStore::MaxFileSize / (1024 * 1024)) +
+                " MB, too large for an anniversaries file"};
+        case anniversaries::FileReading::Unreadable:
+            throw Misuse{file + "cannot be read (" + r.error.toStdString() + ")"};
+        case anniversaries::FileReading::NotCalendar:
+            break;
+    }
+    throw Misuse{file + "not an iCalendar file, or damaged"};
+}
+
+std::string ExportIcsWord(Args args, const Context& context) {
+    const ExportArgs parsed = ParseExportArgs(args);
+    anniversaries::ExportOptions options;
+    const std::optional<std::string_view> from = parsed.Value("--from");
+    const std::optional<std::string_view> to = parsed.Value("--to");
+    options.fromYear = from ? ParseYear(*from) : YearOf(Today(context));
+    options.toYear = to ? ParseYear(*to) : std::min(options.fromYear + 30, kLastYear);
+    if (options.fromYear > options.toYear) {
+        const std::string start = from ? "--from " + std::to_string(options.fromYear)
+                                       : "this year (" + std::to_string(options.fromYear) + ")";
+        throw Misuse{start + " is after --to " + std::to_string(options.toYear)};
+    }
+    options.festivals = parsed.Has("--festivals");
+    options.terms = parsed.Has("--terms");
+    options.holidays = parsed.Has("--holidays");
+    options.rscale = parsed.Has("--rscale");
+    options.reminder = parsed.Has("--reminder");
+
+    const std::optional<std::string_view> file = parsed.Value("--anniversaries");
+    const std::vector<anniversaries::Anniversary> list =
+        ReadAnniversaries(file ? std::string(*file) : context.anniversariesFile, file.has_value());
+    if (const QString problem = anniversaries::ExportProblem(options); !problem.isEmpty()) {
+        throw Misuse{problem.toStdString()};
+    }
+    return anniversaries::ExportIcs(list, options, QDateTime::currentDateTimeUtc()).toStdString();
+}
+
 // The words the command knows. A new word is a function of the form above
 // and a row here; --help lists the rows in this order. A word checks all its
 // arguments before it works and reports trouble by throwing Misuse or
@@ -447,10 +581,12 @@ constexpr Word kWords[] = {
     {"days", "FROM TO", "a line a day: lunar code, month, day, term, ?", 2,
      2, DaysWord},
     {"almanac", "FROM TO",
-     "a line a day: 干支, 纳音, 建除, 值神, 冲煞, 宿, hours", 2, 2,
+     "the almanac, a line a day, tab-separated", 2, 2,
      AlmanacWord},
     {"terms", "[YEAR]", "the 24 solar terms of the year, to the second", 0, 1, TermsWord},
     {"new-moons", "[YEAR]", "the new moons of the year, to the second", 0, 1, NewMoonsWord},
+    {"export-ics", "[OPTIONS]", "anniversaries as iCalendar, on standard output", 0,
+     std::numeric_limits<std::size_t>::max(), ExportIcsWord},
 };
 
 std::string Help() {
@@ -468,20 +604,42 @@ std::string Help() {
             {"omenwise-cal " + std::string(word.name) + " " + std::string(word.arguments),
              word.summary});
     }
+    std::vector<Row> options;
+    for (const ExportOption& option : kExportOptions) {
+        options.push_back({std::string(option.name) +
+                               (option.argument.empty() ? "" : " " + std::string(option.argument)),
+                           option.summary});
+    }
+    // A usage wider than this has its summary on a line of its own, so that
+    // the others keep room for theirs in 80 columns.
+    constexpr std::size_t kWidest = 30;
     std::size_t width = 0;
-    for (const Row& row : rows) width = std::max(width, row.usage.size());
+    for (const Row& row : rows)
+        if (row.usage.size() <= kWidest) width = std::max(width, row.usage.size());
+    for (const Row& row : options) width = std::max(width, row.usage.size() + 2);
+    const auto lines = [&width](const std::vector<Row>& table, std::string_view indent) {
+        std::string out;
+        for (const Row& row : table) {
+            out += std::string(indent) + row.usage;
+            const std::size_t used = indent.size() + row.usage.size();
+            out += used + 2 <= width + 4 ? std::string(width + 4 - used, ' ')
+                                         : "\n" + std::string(width + 4, ' ');
+            out += std::string(row.summary) + "\n";
+        }
+        return out;
+    };
     std::string out =
         "Usage: omenwise-cal [YYYY-MM | YYYY]\n"
         "       omenwise-cal WORD [ARGUMENTS]\n"
         "The Gregorian and Chinese lunar calendar of " +
         kRange + ", in Beijing time.\n\n";
-    for (const Row& row : rows) {
-        out += "  " + row.usage + std::string(width + 2 - row.usage.size(), ' ') +
-               std::string(row.summary) + "\n";
-    }
+    out += lines(rows, "  ");
+    out += "  omenwise-cal --help | --version\n\nexport-ics OPTIONS:\n";
+    out += lines(options, "    ");
     out +=
-        "  omenwise-cal --help | --version\n\n"
-        "DATE, FROM and TO are YYYY-MM-DD; YEAR is this year when left out.\n"
+        "\nDATE, FROM and TO are YYYY-MM-DD; YEAR is this year when left out.\n"
+        "export-ics writes each anniversary once a year, on the day this calendar\n"
+        "gives; the user's file is $XDG_DATA_HOME/omenwise/anniversaries.ics.\n"
         "? marks a day whose lunar date or solar term rests on an instant so near\n"
         "midnight that it may be a day off. Years before 1901 are today's rules\n"
         "applied backwards, not the calendars printed at the time.\n"
@@ -558,6 +716,10 @@ std::string AlmanacLine(DayNumber day) {
         lucks += IsYellowPath(HourSpiritOf(a.dayCycle, h)) ? "吉" : "凶";
     }
     return line + '\t' + hours + '\t' + lucks;
+}
+
+std::string DefaultAnniversariesFile() {
+    return QFile::encodeName(anniversaries::AnniversaryStore::defaultPath()).toStdString();
 }
 
 std::string BeijingTimeText(DateCn::JulianDayUT instant) {

@@ -129,14 +129,13 @@ TEST(Export, FestivalsTermsAndHolidaysOfTheSameYears) {
 }
 
 TEST(Export, OptionsOutsideTheEnginesYearsAreRefused) {
-    const anniversaries::YearRange covered = anniversaries::CoveredYears();
     const struct {
         ExportOptions options;
         bool ok;
     } cases[] = {
-        {years(covered.first, covered.last), true},
-        {years(covered.first - 1, 2030), false},
-        {years(2030, covered.last + 1), false},
+        {years(1600, 2400), true},
+        {years(1599, 2030), false},
+        {years(2030, 2401), false},
         {years(2030, 2029), false},
         {[] {
              ExportOptions o = years(2030, 2031);
@@ -150,7 +149,8 @@ TEST(Export, OptionsOutsideTheEnginesYearsAreRefused) {
             << c.options.fromYear << "-" << c.options.toYear;
     const ExportOptions defaults = anniversaries::DefaultExportOptions(2026);
     EXPECT_EQ(defaults.fromYear, 2026);
-    EXPECT_EQ(defaults.toYear, std::min(2056, covered.last));
+    EXPECT_EQ(defaults.toYear, 2056);
+    EXPECT_EQ(anniversaries::DefaultExportOptions(2380).toYear, 2400);
 }
 
 }  // namespace

@@ -277,6 +277,50 @@ TEST_F(Anniversaries, TheFormExplainsWhatWillHappenAndKeepsWhatCannotBeSaved) {
             << control;
 }
 
+// Where the calendar ends (2400-12-31) the form, the list and the export
+// say so instead of showing nothing or a day no window can show.
+TEST_F(Anniversaries, WhereTheCalendarEndsEachWindowSaysSo) {
+    const auto save = [](Anniversary&, QString&) { return true; };
+    Anniversary labaLate;
+    labaLate.name = QStringLiteral("腊八");
+    labaLate.month = 12;
+    labaLate.day = 8;
+    labaLate.originYear = 2400;  // its 腊八 is in January 2401
+    calendar::AnniversaryEditor beyond(labaLate, clock.today(), save);
+    EXPECT_TRUE(
+        beyond.message().contains(QStringLiteral("农历2400年的腊月初八在2400年12月31日之后，超出了"
+                                                 "日历的范围（1600年1月1日到2400年12月31日）。")))
+        << beyond.message().toStdString();
+
+    labaLate.originYear = 0;
+    labaLate.firstYear = 2399;
+    const DateCn::TDateTime lastDays = DateCn::EncodeDate(2400, 12, 20);
+    calendar::AnniversaryEditor noNext(labaLate, lastDays, save);
+    EXPECT_TRUE(noNext.message().contains(QStringLiteral("日历只到2400年12月31日，算不到下一次。")))
+        << noNext.message().toStdString();
+
+    store.load();
+    ASSERT_TRUE(store.add(labaLate)) << store.error().toStdString();
+    platform::FixedClock lateClock{lastDays};
+    calendar::AnniversaryList list(store, lateClock);
+    EXPECT_EQ(list.findChild<QListWidget*>(QStringLiteral("List"))->item(0)->text(),
+              QStringLiteral("腊八 · 腊月初八 · 日历只到2400年12月31日，算不到下一次"));
+
+    // A day of January 1600 before 春节 is of the lunar year 1599, and the
+    // form offers that year, not the calendar's first.
+    calendar::AnniversaryEditor early(calendar::AnniversaryOnDay(DateCn::EncodeDate(1600, 1, 5)),
+                                      clock.today(), save);
+    early.findChild<QCheckBox*>(QStringLiteral("HasOrigin"))->setChecked(true);
+    EXPECT_EQ(early.anniversary().originYear, 1599);
+    EXPECT_EQ(anniversaries::Problems(early.anniversary()),
+              QStringList{QStringLiteral("请填写名称。")});
+
+    calendar::AnniversaryExport exportForm({}, 2027);
+    EXPECT_EQ(exportForm.findChild<QLabel*>(QStringLiteral("Message"))->text(),
+              QStringLiteral("日历的范围：1600年1月1日到2400年12月31日。"));
+    EXPECT_EQ(exportForm.findChild<QSpinBox*>(QStringLiteral("ToYear"))->maximum(), 2400);
+}
+
 TEST_F(Anniversaries, ExportWritesTheFileAndAsksBeforeReplacingOne) {
     Anniversary a;
     a.uid = QStringLiteral("grandma@test");

@@ -1,5 +1,6 @@
 // omenwise-cal as a user meets it: the built program run with arguments, its
-// standard output, standard error and exit status read back.
+// standard output, standard error and exit status read back; its iCalendar
+// read back by libical.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -7,6 +8,8 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+#include <libical/ical.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
@@ -14,6 +17,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <cwchar>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -30,8 +36,10 @@ struct Result {
 };
 
 // Runs the program and waits for it at most 60 s. `stdoutPath` sends its
-// standard output to a file instead of reading it.
-Result Cal(const std::vector<std::string>& args, const char* stdoutPath = nullptr) {
+// standard output to a file instead of reading it; `env` holds NAME=VALUE
+// settings added to its environment.
+Result Cal(const std::vector<std::string>& args, const char* stdoutPath = nullptr,
+           const std::vector<std::string>& env = {}) {
     int outPipe[2], errPipe[2];
     if (pipe(outPipe) != 0 || pipe(errPipe) != 0) {
         ADD_FAILURE() << "pipe";
@@ -50,6 +58,7 @@ Result Cal(const std::vector<std::string>& args, const char* stdoutPath = nullpt
         close(outPipe[1]);
         close(errPipe[0]);
         close(errPipe[1]);
+        for (const std::string& setting : env) putenv(const_cast<char*>(setting.c_str()));
         std::vector<char*> argv{const_cast<char*>(OMENWISE_CAL)};
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
@@ -526,6 +535,17 @@ TEST_F(OmenwiseCal, MisuseIsOneLineOnStandardErrorAndStatusTwo) {
         {{"-x"}, "unknown option '-x'"},
         {{"--help", "day"}, "--help takes no arguments"},
         {{""}, "empty argument"},
+        {{"export-ics", "--from", "1599"}, "1599: year outside 1600-2400"},
+        {{"export-ics", "--to=2401"}, "2401: year outside 1600-2400"},
+        {{"export-ics", "--from", "20x6"}, "'20x6' is not a year"},
+        {{"export-ics", "--from", "2030", "--to", "2029"}, "--from 2030 is after --to 2029"},
+        {{"export-ics", "--to", "1700"}, ") is after --to 1700"},
+        {{"export-ics", "--from"}, "--from needs a year"},
+        {{"export-ics", "--anniversaries="}, "--anniversaries needs a file"},
+        {{"export-ics", "--from", "2027", "--from", "2028"}, "--from given twice"},
+        {{"export-ics", "--festivals=yes"}, "--festivals takes no value"},
+        {{"export-ics", "--frob"}, "unknown option '--frob'"},
+        {{"export-ics", "2027"}, "takes options only, not '2027'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));
@@ -557,6 +577,265 @@ TEST_F(OmenwiseCal, AnOutputThatCannotBeWrittenFails) {
     const Result r = Cal({"days", "2000-01-01", "2000-12-31"}, "/dev/full");
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("write error"), std::string::npos) << r.err;
+}
+
+// ---- export-ics ----------------------------------------------------------------
+
+// An event of an export as libical reads it.
+struct Event {
+    std::string start;  // YYYY-MM-DD
+    std::string summary;
+    std::string category;
+    bool rule = false;
+    int alarms = 0;
+    bool operator==(const Event&) const = default;
+};
+
+void PrintTo(const Event& e, std::ostream* out) {
+    *out << "{" << e.start << " " << e.summary << " [" << e.category << "]"
+         << (e.rule ? " RRULE" : "") << (e.alarms ? " VALARM" : "") << "}";
+}
+
+// The events of an iCalendar text, read back by libical; a text libical
+// cannot read, or reads with errors, fails the test.
+std::vector<Event> ReadBack(const std::string& ics) {
+    std::vector<Event> events;
+    icalcomponent* root = icalparser_parse_string(ics.c_str());
+    icalerror_clear_errno();
+    if (root == nullptr) {
+        ADD_FAILURE() << "libical cannot read it";
+        return events;
+    }
+    EXPECT_EQ(icalcomponent_isa(root), ICAL_VCALENDAR_COMPONENT);
+    EXPECT_EQ(icalcomponent_count_errors(root), 0) << ics;
+    for (icalcomponent* e = icalcomponent_get_first_component(root, ICAL_VEVENT_COMPONENT); e;
+         e = icalcomponent_get_next_component(root, ICAL_VEVENT_COMPONENT)) {
+        Event event;
+        const icaltimetype start = icalcomponent_get_dtstart(e);
+        EXPECT_TRUE(start.is_date) << "an all-day event";
+        char date[16];
+        std::snprintf(date, sizeof date, "%04d-%02d-%02d", start.year, start.month, start.day);
+        event.start = date;
+        event.summary = icalcomponent_get_summary(e);
+        if (icalproperty* c = icalcomponent_get_first_property(e, ICAL_CATEGORIES_PROPERTY))
+            event.category = icalproperty_get_categories(c);
+        event.rule = icalcomponent_get_first_property(e, ICAL_RRULE_PROPERTY) != nullptr;
+        event.alarms = icalcomponent_count_components(e, ICAL_VALARM_COMPONENT);
+        events.push_back(event);
+    }
+    icalcomponent_free(root);
+    return events;
+}
+
+std::vector<Event> InCategory(const std::vector<Event>& events, const std::string& category) {
+    std::vector<Event> found;
+    for (const Event& e : events)
+        if (e.category == category) found.push_back(e);
+    return found;
+}
+
+// Three anniversaries as the program keeps them: a lunar birthday, 29
+// February kept on 1 March, and a lunar 冬月十六 without a year of origin,
+// the lunar date of the calendar's first and last days.
+const char kAnniversaries[] =
+    "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Omenwise//Omenwise//ZH\r\n"
+    "BEGIN:VEVENT\r\nUID:grandma@test\r\nDTSTAMP:20260101T000000Z\r\n"
+    "DTSTART;VALUE=DATE:19460409\r\nSUMMARY:奶奶生日\r\n"
+    "RRULE:RSCALE=CHINESE;FREQ=YEARLY;BYMONTH=3;BYMONTHDAY=8;SKIP=BACKWARD\r\n"
+    "X-OMENWISE-KIND:BIRTHDAY\r\nX-OMENWISE-ORIGIN-YEAR:1946\r\nEND:VEVENT\r\n"
+    "BEGIN:VEVENT\r\nUID:wedding@test\r\nDTSTAMP:20260101T000000Z\r\n"
+    "DTSTART;VALUE=DATE:20160229\r\nSUMMARY:结婚纪念日\r\n"
+    "RRULE:RSCALE=GREGORIAN;FREQ=YEARLY;BYMONTH=2;BYMONTHDAY=29;SKIP=FORWARD\r\n"
+    "X-OMENWISE-KIND:OTHER\r\nX-OMENWISE-ORIGIN-YEAR:2016\r\nEND:VEVENT\r\n"
+    "BEGIN:VEVENT\r\nUID:winter@test\r\nDTSTAMP:20260101T000000Z\r\n"
+    "DTSTART;VALUE=DATE:16000101\r\nSUMMARY:冬月十六\r\n"
+    "RRULE:RSCALE=CHINESE;FREQ=YEARLY;BYMONTH=11;BYMONTHDAY=16;SKIP=BACKWARD\r\n"
+    "X-OMENWISE-KIND:OTHER\r\nEND:VEVENT\r\n"
+    "END:VCALENDAR\r\n";
+
+class ExportIcs : public OmenwiseCal {
+protected:
+    void SetUp() override {
+        char name[] = "/tmp/omenwise-cal-test-XXXXXX";
+        ASSERT_NE(mkdtemp(name), nullptr);
+        dir = name;
+        // The user's data folder, empty unless a test puts a file there: the
+        // real user's file is never read.
+        data = dir + "/data";
+        std::filesystem::create_directories(data + "/omenwise");
+        file = dir + "/anniversaries.ics";
+        std::ofstream(file, std::ios::binary) << kAnniversaries;
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }
+    Result Export(std::vector<std::string> args) const {
+        args.insert(args.begin(), "export-ics");
+        return Cal(args, nullptr, {"XDG_DATA_HOME=" + data});
+    }
+
+    std::string dir, data, file;
+};
+
+TEST_F(ExportIcs, EachOptionAddsWhatItSaysAndLibicalReadsItBack) {
+    const Event grandma27{"2027-04-14", "奶奶生日（农历三月初八）· 81 周岁 · 虚岁 82", "纪念日"};
+    const Event grandma28{"2028-04-02", "奶奶生日（农历三月初八）· 82 周岁 · 虚岁 83", "纪念日"};
+    const Event wedding27{"2027-03-01", "结婚纪念日（2月29日）· 11 周年", "纪念日"};
+    const Event wedding28{"2028-02-29", "结婚纪念日（2月29日）· 12 周年", "纪念日"};
+    const Event winter27{"2027-12-13", "冬月十六（农历冬月十六）", "纪念日"};
+    const Event winter28{"2028-12-31", "冬月十六（农历冬月十六）", "纪念日"};
+    struct Case {
+        std::vector<std::string> args;
+        std::vector<Event> anniversaries;  // in file order, then by date
+        // Also an event for each of 2027's days with a festival, term, holiday.
+        bool festivals = false, terms = false, holidays = false;
+    };
+    const auto withAlarm = [](Event e) {
+        e.alarms = 1;
+        return e;
+    };
+    const auto asRule = [](const char* start, const char* summary) {
+        return Event{start, summary, "纪念日", true};
+    };
+    const Case cases[] = {
+        {{"--anniversaries", file, "--from", "2027", "--to", "2028"},
+         {grandma27, grandma28, wedding27, wedding28, winter27, winter28}},
+        {.args = {"--from=2027", "--to=2027", "--anniversaries=" + file, "--festivals"},
+         .anniversaries = {grandma27, wedding27, winter27},
+         .festivals = true},
+        {.args = {"--anniversaries", file, "--from", "2027", "--to", "2027", "--terms",
+                  "--holidays"},
+         .anniversaries = {grandma27, wedding27, winter27},
+         .terms = true,
+         .holidays = true},
+        {{"--anniversaries", file, "--from", "2027", "--to", "2027", "--reminder"},
+         {withAlarm(grandma27), withAlarm(wedding27), withAlarm(winter27)}},
+        // The rules alone, from their first dates, whatever the years.
+        {{"--anniversaries", file, "--from", "2027", "--to", "2027", "--rscale"},
+         {asRule("1946-04-09", "奶奶生日（农历三月初八）"),
+          asRule("2016-02-29", "结婚纪念日（2月29日）"),
+          asRule("1600-01-01", "冬月十六（农历冬月十六）")}},
+        // The calendar's first and last days, and nothing beyond them.
+        {{"--anniversaries", file, "--from", "1600", "--to", "1600"},
+         {{"1600-01-01", "冬月十六（农历冬月十六）", "纪念日"},
+          {"1600-12-21", "冬月十六（农历冬月十六）", "纪念日"}}},
+        {{"--anniversaries", file, "--from", "2400", "--to", "2400"},
+         {{"2400-04-02", "奶奶生日（农历三月初八）· 454 周岁 · 虚岁 455", "纪念日"},
+          {"2400-02-29", "结婚纪念日（2月29日）· 384 周年", "纪念日"},
+          {"2400-12-31", "冬月十六（农历冬月十六）", "纪念日"}}},
+    };
+    std::size_t festivals = 0, terms = 0, holidays = 0;
+    for (DateCn::DayNumber day = DateCn::DayNumberOf(2027, 1, 1);
+         day <= DateCn::DayNumberOf(2027, 12, 31); ++day) {
+        festivals += !DateCn::FestivalOf(day).empty();
+        terms += DateCn::ChineseDayOf(day).solarTerm != 0;
+        holidays += !DateCn::HolidayOf(DateCn::DayOfDate(day), day).empty();
+    }
+    ASSERT_EQ(terms, 24u);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        const Result r = Export(c.args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        const std::vector<Event> events = ReadBack(r.out);
+        EXPECT_EQ(InCategory(events, "纪念日"), c.anniversaries);
+        EXPECT_EQ(InCategory(events, "节日").size(), c.festivals ? festivals : 0);
+        EXPECT_EQ(InCategory(events, "节气").size(), c.terms ? terms : 0);
+        EXPECT_EQ(InCategory(events, "节假日").size(), c.holidays ? holidays : 0);
+    }
+}
+
+// Without options: the user's own file, this year and the next 30; no file
+// yet is no anniversaries, not an error.
+TEST_F(ExportIcs, ByDefaultTheUsersFileFromThisYearOn) {
+    const Result none = Export({});
+    ASSERT_EQ(none.status, 0) << none.err;
+    EXPECT_TRUE(ReadBack(none.out).empty());
+
+    std::filesystem::copy_file(file, data + "/omenwise/anniversaries.ics");
+    const Result r = Export({});
+    ASSERT_EQ(r.status, 0) << r.err;
+    int y = 0, m = 0, d = 0;
+    DateCn::CivilOf(static_cast<DateCn::DayNumber>(DateCn::Today()), y, m, d);
+    std::vector<std::string> years;
+    for (const Event& e : ReadBack(r.out))
+        if (e.summary.rfind("奶奶生日", 0) == 0) years.push_back(e.start.substr(0, 4));
+    ASSERT_EQ(years.size(), 31u);
+    EXPECT_EQ(years.front(), std::to_string(y));
+    EXPECT_EQ(years.back(), std::to_string(std::min(y + 30, DateCn::CalendarLastYear)));
+}
+
+// A file that is no anniversaries file: one line, status 2, nothing
+// written, and the file just as it was. The program moves such a file of
+// the user's aside; the command line never does, not even the user's own.
+TEST_F(ExportIcs, AFileThatCannotBeReadIsAnErrorAndLeftAsItIs) {
+    struct Fault {
+        const char* name;
+        std::function<void(const std::string& path)> make;
+        const char* says;
+    };
+    const auto write = [](const std::string& text) {
+        return [text](const std::string& path) { std::ofstream(path, std::ios::binary) << text; };
+    };
+    const Fault faults[] = {
+        {"missing.ics", [](const std::string&) {}, "no such file"},
+        {"folder.ics", [](const std::string& p) { std::filesystem::create_directory(p); },
+         "a directory"},
+        {"text.ics", write("奶奶生日 三月初八\n"), "not an iCalendar file"},
+        {"cut.ics", write("BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nUID:x\r\n"), "not an iCalendar file"},
+        {"large.ics",
+         [&](const std::string& p) {
+             write("BEGIN:VCALENDAR\r\n")(p);
+             std::filesystem::resize_file(p, 5 * 1024 * 1024);
+         },
+         "too large"},
+        {"fifo.ics", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); },
+         "not a regular file"},
+        {"unreadable.ics",
+         [&](const std::string& p) {
+             write(kAnniversaries)(p);
+             chmod(p.c_str(), 0);
+         },
+         "cannot be read"},
+    };
+    // Every name under the test's folder with its size and time of change:
+    // a file moved, renamed, written or replaced shows in it.
+    const auto snapshot = [this] {
+        std::vector<std::string> entries;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
+            struct stat st {};
+            lstat(entry.path().c_str(), &st);
+            entries.push_back(entry.path().string() + " " + std::to_string(st.st_size) + " " +
+                              std::to_string(st.st_mtim.tv_sec) + "." +
+                              std::to_string(st.st_mtim.tv_nsec) + " " + std::to_string(st.st_ino));
+        }
+        std::sort(entries.begin(), entries.end());
+        return entries;
+    };
+    const std::string own = data + "/omenwise/anniversaries.ics";
+    for (const Fault& fault : faults) {
+        const std::string name = fault.name;
+        if (name == "unreadable.ics" && geteuid() == 0) continue;  // root reads it all the same
+        // Given with --anniversaries, and as the user's own file (where a
+        // missing one is no anniversaries, not an error).
+        std::vector<std::string> paths = {dir + "/" + name};
+        std::filesystem::remove_all(own);
+        if (name != "missing.ics") paths.push_back(own);
+        for (const std::string& path : paths) {
+            SCOPED_TRACE(path);
+            fault.make(path);
+            const std::vector<std::string> before = snapshot();
+            const Result r = path == own ? Export({"--from", "2027"})
+                                         : Export({"--anniversaries", path, "--from", "2027"});
+            EXPECT_EQ(r.status, 2);
+            EXPECT_EQ(r.out, "");
+            EXPECT_EQ(Lines(r.err).size(), 1u) << r.err;
+            EXPECT_EQ(r.err.rfind("omenwise-cal: " + path + ": ", 0), 0u) << r.err;
+            EXPECT_NE(r.err.find(fault.says), std::string::npos) << r.err;
+            EXPECT_EQ(snapshot(), before);
+        }
+    }
 }
 
 // ---- Instants ------------------------------------------------------------------
