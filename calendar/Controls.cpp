@@ -157,6 +157,20 @@ void DayGrid::setDays(std::vector<QRect> rects, int current) {
     announceCurrent();
 }
 
+void DayGrid::setMarks(std::vector<int> marked) {
+    if (marked == marks_) return;
+    marks_ = std::move(marked);
+    update();
+}
+
+QPolygon DayGrid::markIn(const QRect& day) {
+    // Seven pixels along the top and the right edge: in the corner the day
+    // number, centred in its box, never reaches.
+    constexpr int side = 7;
+    const QPoint corner = day.topRight();
+    return QPolygon({corner, corner - QPoint(side, 0), corner + QPoint(0, side)});
+}
+
 void DayGrid::setCurrent(int current) {
     if (current < 0 || current >= dayCount() || current == current_) return;
     current_ = current;
@@ -176,10 +190,15 @@ void DayGrid::announceCurrent() {
 }
 
 void DayGrid::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(markColour());
+    for (int index : marks_)
+        if (index >= 0 && index < dayCount()) painter.drawPolygon(markIn(dayRect(index)));
     if (current_ < 0 || !platform::ShowsFocus(this)) return;
     // Over the outline of the day's marker and one pixel beyond it: the ring
-    // leaves the day's texts alone and keeps clear of the next day's.
-    QPainter painter(this);
+    // leaves the day's texts alone and keeps clear of the next day's. Drawn
+    // after the marks, so a marked day's ring stays whole.
     platform::DrawFocusRing(painter, dayRect(current_).adjusted(-1, 0, 2, 3), kFocusColour);
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QColor>
+#include <QPolygon>
 #include <QWidget>
 
 #include <functional>
@@ -35,9 +36,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
-// Lies over the day cells and lets the mouse through. It holds the keyboard
-// focus for the grid and hands its keys to `keyHandler`; the only thing it
-// draws is a ring around the current day while it shows the focus. To
+// Lies over the day marker, under the cells' texts, and lets the mouse
+// through. It holds the keyboard focus for the grid and hands its keys to
+// `keyHandler`; it draws only the marks, and a ring around the current day
+// while it shows the focus. To
 // assistive technology it is a list whose items are the days on show, the
 // current one selected, and focused while the grid has the focus.
 class DayGrid : public QWidget {
@@ -55,10 +57,18 @@ public:
     // (-1 for none). Tells a listening screen reader what changed.
     void setDays(std::vector<QRect> rects, int current);
     void setCurrent(int current);
+    // The days (indexes) that carry a mark: a small corner triangle over
+    // the cell, which leaves the cell's own text and colours alone.
+    void setMarks(std::vector<int> marked);
+    const std::vector<int>& marks() const { return marks_; }
 
     int dayCount() const { return static_cast<int>(rects_.size()); }
     int current() const { return current_; }
     QRect dayRect(int index) const { return rects_.at(static_cast<std::size_t>(index)); }
+
+    // Where a mark goes in a day's rectangle.
+    static QPolygon markIn(const QRect& day);
+    static QColor markColour() { return QColor(0xD8, 0x1B, 0x60); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -70,6 +80,7 @@ private:
     void announceCurrent();
 
     std::vector<QRect> rects_;
+    std::vector<int> marks_;
     int current_ = -1;
 };
 

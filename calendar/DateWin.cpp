@@ -2,15 +2,24 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QShowEvent>
+#include <QStringList>
+
+#include "anniversaries/AnniversaryStore.h"
+#include "anniversaries/Texts.h"
+#include "calendar/AnniversaryEditor.h"
+#include "calendar/AnniversaryList.h"
 
 #include <algorithm>
 #include <iterator>
 
 #include "calendar/Controls.h"
 #include "calendar/UpDown.h"
+#include "engine/ChineseCalendar.h"
 #include "platform/Accessible.h"
 #include "platform/ClickLabel.h"
 #include "platform/ErrorHandler.h"
@@ -30,8 +39,8 @@ namespace {
 
 constexpr int kClientWidth = 331;
 constexpr int kClientHeight = 285;
-constexpr int kFirstYear = 1901;
-constexpr int kLastYear = 2050;
+constexpr int kFirstYear = DateCn::CalendarFirstYear;
+constexpr int kLastYear = DateCn::CalendarLastYear;
 // The first and last day the keys can reach.
 TDateTime firstDate() {
     return DateCn::EncodeDate(kFirstYear, 1, 1);
@@ -91,6 +100,54 @@ Label* makeLabel(QWidget* parent, const char* name, QRect geometry, const QStrin
     return label;
 }
 
+// A day's lunar texts, "" where they do not apply. The years of the tables
+// read them from the tables, so that those years look as they always have;
+// the computed calendar gives the years around them. Out of the calendar's
+// range (only today can be) the tables' empty answers stand.
+struct LunarTexts {
+    std::string_view day;    // "初一" .. "三十"
+    std::string_view month;  // "正月" .. "腊月", "闰四"
+    std::string_view term;
+    std::string_view festival;
+    std::string_view animal;  // of the lunar year: "卯兔"
+    DateCn::ChineseDay computed;
+};
+
+LunarTexts lunarTextsOf(TDateTime date) {
+    LunarTexts texts;
+    texts.computed = DateCn::ChineseDayOf(date);
+    if (DateCn::LunarCodeOf(date) != 0 || texts.computed.code == 0) {
+        texts.day = DateCn::LunarDayName(date);
+        texts.month = DateCn::LunarMonthName(date);
+        texts.term = DateCn::SolarTermOf(date);
+        texts.festival = DateCn::LunarFestivalOf(date);
+        texts.animal = DateCn::YearAnimalOf(date);
+    } else {
+        texts.day = DateCn::DayNameOf(texts.computed);
+        texts.month = DateCn::MonthNameOf(texts.computed);
+        texts.term = DateCn::SolarTermNameOf(texts.computed);
+        texts.festival = DateCn::FestivalOf(date);
+        texts.animal = DateCn::LunarYearAnimalOf(date);
+    }
+    return texts;
+}
+
+// Why a day may be a day off, for its tooltip and its spoken name: its month
+// begins, or its term falls, at an instant too near midnight to be sure of.
+// Empty for a certain day.
+QString doubtNote(const DateCn::ChineseDay& day) {
+    QStringList notes;
+    if (day.doubt & DateCn::DoubtMonthStart) {
+        notes << QStringLiteral("农历日期可能相差一日（合朔时刻临近子夜）");
+    }
+    if (day.doubt & DateCn::DoubtSolarTerm) {
+        const std::string_view term = DateCn::SolarTermNameOf(day);
+        notes << (term.empty() ? QStringLiteral("节气") : fromEngine(term)) +
+                     QStringLiteral("的日期可能相差一日（交节时刻临近子夜）");
+    }
+    return notes.join(QStringLiteral("；"));
+}
+
 void makeWeekdayRow(QWidget* parent, int firstNumber, int top, int firstLeft) {
     static const char* const names[] = {"星期日", "星期一", "星期二", "星期三",
                                         "星期四", "星期五", "星期六"};
@@ -120,27 +177,29 @@ TDateTime ClampedDate(std::uint16_t year, std::uint16_t month, std::uint16_t day
     return DateCn::EncodeDate(year, month, day > last ? last : day);
 }
 
-QString DayName(TDateTime date) {
+QString DayName(TDateTime date, const QStringList& anniversaries) {
     static const char* const weekdays[] = {"星期日", "星期一", "星期二", "星期三",
                                            "星期四", "星期五", "星期六"};
     std::uint16_t year = 0, month = 0, day = 0;
     DateCn::DecodeDate(date, year, month, day);
     QString name = QStringLiteral("%1年%2月%3日 ").arg(year).arg(month).arg(day) +
                    QString::fromUtf8(weekdays[DateCn::DayOfWeek(date) - 1]);
-    const bool inTable = DateCn::LunarCodeOf(date) != 0;
-    if (inTable) {
+    const LunarTexts lunar = lunarTextsOf(date);
+    if (!lunar.day.empty()) {
         // A leap month's name is "闰" and its number only: "闰四" is said "闰四月".
-        QString lunarMonth = fromEngine(DateCn::LunarMonthName(date));
+        QString lunarMonth = fromEngine(lunar.month);
         if (!lunarMonth.endsWith(QStringLiteral("月"))) lunarMonth += QStringLiteral("月");
-        name += QStringLiteral(" 农历") + lunarMonth + fromEngine(DateCn::LunarDayName(date));
+        name += QStringLiteral(" 农历") + lunarMonth + fromEngine(lunar.day);
     }
     const std::string_view holiday = DateCn::HolidayOf(day, date);
     if (holiday.size() > 3) name += QLatin1Char(' ') + fromEngine(holiday);
-    if (inTable) {
-        for (const std::string_view note :
-             {DateCn::SolarTermOf(date), DateCn::LunarFestivalOf(date)})
-            if (!note.empty()) name += QLatin1Char(' ') + fromEngine(note);
+    for (const std::string_view note : {lunar.term, lunar.festival})
+        if (!note.empty()) name += QLatin1Char(' ') + fromEngine(note);
+    if (const QString doubt = doubtNote(lunar.computed); !doubt.isEmpty()) {
+        name += QLatin1Char(' ') + doubt;
     }
+    if (!anniversaries.isEmpty())
+        name += QStringLiteral(" 纪念日：") + anniversaries.join(QStringLiteral("、"));
     return name;
 }
 
@@ -159,9 +218,10 @@ TFRM_Date::TFRM_Date(const platform::Clock& clock, QWidget* parent)
 
     buildDesignedControls();
     platform::guarded([this] { FormCreate(); });
-    // The grid, which draws nothing but its focus ring, the spinners and
-    // "今天" stay above everything, the cells included.
-    grid_->raise();
+    // The grid's marks and its focus ring go over the day marker, under the
+    // cells' text, which leaves them uncovered where it has no ink.
+    if (dayLabels_[1]) grid_->stackUnder(dayLabels_[1]);
+    // The spinners and "今天" stay above everything, the cells included.
     UpDown1->raise();
     UpDown2->raise();
     StaticText1->raise();
@@ -201,8 +261,9 @@ void TFRM_Date::buildDesignedControls() {
     grid_->setObjectName(QStringLiteral("DayGrid"));
     grid_->setGeometry(9, 56, 297, 191);
     grid_->nameOf = [this](int index) {
-        return DayName(
-            DateCn::EncodeDate(drawnYear_, drawnMonth_, static_cast<std::uint16_t>(index + 1)));
+        const TDateTime date =
+            DateCn::EncodeDate(drawnYear_, drawnMonth_, static_cast<std::uint16_t>(index + 1));
+        return DayName(date, anniversariesOn(date));
     };
     grid_->keyHandler = [this](const QKeyEvent& event) {
         bool used = false;
@@ -321,6 +382,8 @@ void TFRM_Date::BuildDayGrid() {
         lunarLabel->setObjectName(QStringLiteral("LunarLabel%1").arg(i));
         dayLabels_[i] = dayLabel;
         lunarLabels_[i] = lunarLabel;
+        dayLabel->installEventFilter(this);  // a double-click opens the day's almanac
+        lunarLabel->installEventFilter(this);
 
         connect(dayLabel, &platform::ClickLabel::clicked, this,
                 platform::Guard([this, dayLabel] { CnDayClick(dayLabel); }));
@@ -367,7 +430,7 @@ void TFRM_Date::ShowMonth(TDateTime date) {
     Label17->setText(monthText);
     Label17->adjustSize();
     Label16->setText(monthText);
-    Label21->setText(fromEngine(DateCn::YearAnimalOf(date)));
+    Label21->setText(fromEngine(lunarTextsOf(date).animal));
     // Numbers alone say little to a listener.
     Label1->setAccessibleName(yearText + QStringLiteral("年"));
     Label17->setAccessibleName(monthText + QStringLiteral("月"));
@@ -382,9 +445,13 @@ void TFRM_Date::ShowMonth(TDateTime date) {
         int day = 0;  // 0: the cell stays hidden
         QString lunar;
         QColor colour = Qt::black;
+        // What is uncertain of the day, or on a day with an anniversary the
+        // day's whole name, which says both.
+        QString tip;
     };
     std::array<Cell, CellCount + 1> cells{};
     std::vector<QRect> dayRects;
+    std::vector<int> anniversaryDays;
     int markedIndex = -1;
     try {
         const TDateTime first = DateCn::EncodeDate(year, month, 1);
@@ -398,12 +465,12 @@ void TFRM_Date::ShowMonth(TDateTime date) {
             Cell cell;
             cell.day = d;
 
-            const std::string_view lunarDay = DateCn::LunarDayName(cellDate);
-            if (lunarDay == "初一") {
-                cell.lunar = fromEngine(DateCn::LunarMonthName(cellDate));
+            const LunarTexts lunar = lunarTextsOf(cellDate);
+            if (lunar.day == "初一") {
+                cell.lunar = fromEngine(lunar.month);
                 cell.colour = kLunarMonthColour;
             } else {
-                cell.lunar = fromEngine(lunarDay);
+                cell.lunar = fromEngine(lunar.day);
                 cell.colour = kLunarDayColour;
             }
             // Every holiday name is three characters; nothing shorter counts.
@@ -411,19 +478,23 @@ void TFRM_Date::ShowMonth(TDateTime date) {
                 cell.lunar = fromEngine(holiday);
                 cell.colour = kHolidayColour;
             }
-            if (const std::string_view term = DateCn::SolarTermOf(cellDate); !term.empty()) {
-                cell.lunar = fromEngine(term);
+            if (!lunar.term.empty()) {
+                cell.lunar = fromEngine(lunar.term);
                 cell.colour = kSolarTermColour;
             }
-            if (const std::string_view festival = DateCn::LunarFestivalOf(cellDate);
-                !festival.empty()) {
-                cell.lunar = fromEngine(festival);
+            if (!lunar.festival.empty()) {
+                cell.lunar = fromEngine(lunar.festival);
                 cell.colour = kFestivalColour;
             }
+            cell.tip = doubtNote(lunar.computed);
             if (d == day) {
                 markedIndex = d - 1;
                 Shape2->move(dayLabels_[k]->x() - 1, dayLabels_[k]->y() + 1);
                 Label22->setText(fromEngine(DateCn::StarSignForDay(day, date)));
+            }
+            if (const QStringList names = anniversariesOn(cellDate); !names.isEmpty()) {
+                cell.tip = DayName(cellDate, names);
+                anniversaryDays.push_back(d - 1);
             }
             cells[k] = std::move(cell);
             dayRects.push_back(dayLabels_[k]
@@ -456,8 +527,107 @@ void TFRM_Date::ShowMonth(TDateTime date) {
         }
         if (dayLabel->isHidden() == shown) dayLabel->setVisible(shown);
         if (lunarLabel->isHidden() == shown) lunarLabel->setVisible(shown);
+        for (QLabel* label : {dayLabel, lunarLabel})
+            if (label->toolTip() != cell.tip) label->setToolTip(cell.tip);
     }
     grid_->setDays(std::move(dayRects), markedIndex);
+    grid_->setMarks(std::move(anniversaryDays));
+    if (almanac_) almanac_->ShowDay(date);
+}
+
+void TFRM_Date::setAnniversaries(anniversaries::AnniversaryStore* store) {
+    anniversaries_ = store;
+    if (isVisible()) ShowMonth(markedDate());
+}
+
+QStringList TFRM_Date::anniversariesOn(TDateTime date) const {
+    QStringList names;
+    if (!anniversaries_) return names;
+    const auto day = static_cast<DateCn::DayNumber>(date);
+    for (const anniversaries::Anniversary& a : anniversaries_->list())
+        for (const anniversaries::Occurrence& o : anniversaries::OccurrencesBetween(a, day, day))
+            names << anniversaries::NameWithAge(a, o.year);
+    return names;
+}
+
+void TFRM_Date::BuildDayMenu(QMenu& menu, TDateTime date) {
+    menu.setObjectName(QStringLiteral("DayMenu"));
+    const bool kept = anniversaries_ != nullptr;
+    QAction* add = menu.addAction(QStringLiteral("添加纪念日(&A)…"),
+                                  platform::Guard([this, date] { addAnniversary(date); }));
+    add->setObjectName(QStringLiteral("AddAnniversary"));
+    add->setEnabled(kept);
+    if (kept) {
+        const auto day = static_cast<DateCn::DayNumber>(date);
+        for (const anniversaries::Anniversary& a : anniversaries_->list()) {
+            if (anniversaries::OccurrencesBetween(a, day, day).empty()) continue;
+            menu.addAction(QStringLiteral("修改“%1”…").arg(anniversaries::CleanName(a.name)),
+                           platform::Guard([this, uid = a.uid] { editAnniversary(uid); }));
+        }
+    }
+    QAction* list = menu.addAction(QStringLiteral("纪念日(&J)…"),
+                                   platform::Guard([this] { openAnniversaries(); }));
+    list->setObjectName(QStringLiteral("Anniversaries"));
+    list->setEnabled(kept);
+    // Enter and a double-click open the almanac too; the menu's first entry
+    // stays the one thing only the menu does.
+    menu.addSeparator();
+    QAction* almanac = menu.addAction(QStringLiteral("查看黄历(&H)"),
+                                      platform::Guard([this, date] { OpenAlmanac(date); }));
+    almanac->setObjectName(QStringLiteral("Almanac"));
+}
+
+void TFRM_Date::showDayMenu(TDateTime date, QPoint globalPos) {
+    QMenu menu(this);
+    BuildDayMenu(menu, date);
+    menu.exec(globalPos);
+}
+
+QPoint TFRM_Date::markedCellCentre() const {
+    const int current = grid_->current();
+    const QRect cell = current >= 0 ? grid_->dayRect(current) : grid_->rect();
+    return grid_->mapToGlobal(cell.center());
+}
+
+void TFRM_Date::contextMenuEvent(QContextMenuEvent* event) {
+    // The Menu key: the marked day, its menu over its cell, wherever the
+    // mouse happens to be.
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        if (focusWidget() != grid_) return QDialog::contextMenuEvent(event);
+        showDayMenu(markedDate(), markedCellCentre());
+        return;
+    }
+    for (int k = 1; k <= CellCount; ++k) {
+        for (QLabel* label : {dayLabels_[k], lunarLabels_[k]}) {
+            if (label->isVisible() && label->geometry().contains(event->pos())) {
+                // The day the menu is for becomes the selected one, as a click makes it.
+                CnDayClick(label);
+                showDayMenu(SelectedDate, event->globalPos());
+                return;
+            }
+        }
+    }
+    QDialog::contextMenuEvent(event);
+}
+
+void TFRM_Date::addAnniversary(TDateTime date) {
+    if (!anniversaries_) return;
+    if (calendar::EditInStore(*anniversaries_, calendar::AnniversaryOnDay(date), clock_.today(), this))
+        ShowMonth(markedDate());
+}
+
+void TFRM_Date::editAnniversary(const QString& uid) {
+    const anniversaries::Anniversary* found = anniversaries_ ? anniversaries_->find(uid) : nullptr;
+    if (!found) return;
+    const anniversaries::Anniversary start = *found;
+    if (calendar::EditInStore(*anniversaries_, start, clock_.today(), this)) ShowMonth(markedDate());
+}
+
+void TFRM_Date::openAnniversaries() {
+    if (!anniversaries_) return;
+    calendar::AnniversaryList list(*anniversaries_, clock_, this);
+    list.exec();
+    ShowMonth(markedDate());
 }
 
 void TFRM_Date::StoreSelectedDate() {
@@ -471,7 +641,7 @@ void TFRM_Date::FormCreate() {
 
 void TFRM_Date::FormShow() {
     DateCn::DecodeDate(SelectedDate, ShownYear, ShownMonth, ShownDay);
-    // Out of 1901 to 2050 the year spinner stops at the nearer limit, and its
+    // Out of 1600 to 2400 the year spinner stops at the nearer limit, and its
     // arrows lead on from there.
     UpDown1->setPosition(ShownYear);
     UpDown2->setPosition(ShownMonth);
@@ -487,6 +657,7 @@ void TFRM_Date::FormClose() {
     // Closing only hides the window: it stays allocated until the main window
     // replaces it, or its parent goes at the end of the run.
     setAttribute(Qt::WA_DeleteOnClose, false);
+    if (almanac_) almanac_->close();
 }
 
 void TFRM_Date::Label1Click() {
@@ -518,6 +689,7 @@ void TFRM_Date::CnDayClick(QLabel* sender) {
     ShownDay = static_cast<std::uint16_t>(sender->property("tag").toInt());
     StoreSelectedDate();
     grid_->setCurrent(ShownDay - 1);
+    if (almanac_) almanac_->ShowDay(SelectedDate);
 }
 
 TDateTime TFRM_Date::markedDate() const {
@@ -526,6 +698,11 @@ TDateTime TFRM_Date::markedDate() const {
 
 bool TFRM_Date::DayGridKey(int key, Qt::KeyboardModifiers modifiers) {
     modifiers &= ~Qt::KeypadModifier;
+    // The Menu key arrives as a context-menu event; Shift+F10 only as a key.
+    if (key == Qt::Key_F10 && modifiers == Qt::ShiftModifier) {
+        showDayMenu(markedDate(), markedCellCentre());
+        return true;
+    }
     const bool ctrl = modifiers == Qt::ControlModifier;
     if (modifiers != Qt::NoModifier &&
         !(ctrl && (key == Qt::Key_PageUp || key == Qt::Key_PageDown)))
@@ -551,6 +728,10 @@ bool TFRM_Date::DayGridKey(int key, Qt::KeyboardModifiers modifiers) {
             return true;
         case Qt::Key_Home:
             StaticText1Click();
+            return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            OpenAlmanac(markedDate());
             return true;
         default:
             return false;
@@ -589,6 +770,35 @@ void TFRM_Date::moveTo(TDateTime target, bool keepShownDay) {
     ShowMonth(target);
 }
 
+void TFRM_Date::OpenAlmanac(TDateTime date) {
+    const bool opening = !almanac_;
+    if (opening) {
+        almanac_ = new AlmanacWin::TFRM_Almanac(clock_, this);
+        almanac_->setAttribute(Qt::WA_DeleteOnClose);
+        // Beside the calendar, which it follows, rather than over it.
+        almanac_->move(frameGeometry().right() + 8, frameGeometry().top());
+    }
+    almanac_->ShowDay(date);
+    almanac_->show();
+    if (opening) platform::KeepOnScreen(almanac_);
+    almanac_->raise();
+    almanac_->activateWindow();
+}
+
+bool TFRM_Date::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonDblClick &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        const QVariant tag = watched->property("tag");
+        if (tag.isValid()) {
+            platform::guarded([&] {
+                OpenAlmanac(DateCn::EncodeDate(drawnYear_, drawnMonth_,
+                                               static_cast<std::uint16_t>(tag.toInt())));
+            });
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
 void TFRM_Date::CHnDayClick(QLabel* sender) {
     CnDayClick(sender);
 }
@@ -620,9 +830,15 @@ void TFRM_Date::changeEvent(QEvent* event) {
     QDialog::changeEvent(event);
     if (event->type() != QEvent::ActivationChange || isActiveWindow()) return;
     // Another window of this program took the focus. When another
-    // application takes it, no window of ours is active.
+    // application takes it, no window of ours is active. The almanac window
+    // belongs to the calendar and takes it without closing it.
     const QWidget* now = QApplication::activeWindow();
-    if (now != nullptr && now != this) platform::guarded([this] { FormDeactivate(); });
+    if (now == nullptr || now == this) return;
+    // A window the calendar opened itself (the almanac, the anniversaries,
+    // their form) works on its behalf and returns to it.
+    for (const QWidget* w = now; w; w = w->parentWidget())
+        if (w == this) return;
+    platform::guarded([this] { FormDeactivate(); });
 }
 
 void TFRM_Date::resizeEvent(QResizeEvent* event) {

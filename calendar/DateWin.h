@@ -5,15 +5,21 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 
 #include <array>
 #include <cstdint>
 
+#include "calendar/AlmanacWin.h"
 #include "engine/DateCn.h"
 #include "platform/Clock.h"
 
 class QLabel;
+class QMenu;
 
+namespace anniversaries {
+class AnniversaryStore;
+}
 namespace platform {
 class ClickLabel;
 }
@@ -58,8 +64,10 @@ TDateTime ClampedDate(std::uint16_t year, std::uint16_t month, std::uint16_t day
 // What a screen reader says for a day: "2023年1月22日 星期日 农历正月初一 春节",
 // the Gregorian date, the weekday, the lunar date and then every annotation of
 // the day (holiday, solar term, lunar festival), also those the cell does not
-// show. Outside 1901 to 2050 there is no lunar part.
-QString DayName(TDateTime date);
+// show, and what of the day is uncertain, as its tooltip says. Outside 1600 to
+// 2400 there is no lunar part. The day's anniversaries ("奶奶生日 · 80 周岁")
+// come last.
+QString DayName(TDateTime date, const QStringList& anniversaries = {});
 
 class TFRM_Date : public QDialog {
     Q_OBJECT
@@ -69,6 +77,14 @@ public:
     ~TFRM_Date() override;
 
     TDateTime selectedDate() const { return SelectedDate; }
+
+    // The user's anniversaries: marked in the grid, named with their days,
+    // and kept from the day menu. None when null; must outlive the window.
+    void setAnniversaries(anniversaries::AnniversaryStore* store);
+
+    // Fills `menu` with what can be done with the day `date`: the one place
+    // the day's context menu (right button, Menu key, Shift+F10) is built.
+    void BuildDayMenu(QMenu& menu, TDateTime date);
 
     // Creates the 74 cell labels; run once, at creation.
     void BuildDayGrid();
@@ -99,18 +115,34 @@ public:
     // star sign and all. Month and year steps keep ShownDay as the spinners
     // do, so the 31st passes through a 30-day month and comes back; every
     // other move sets ShownDay to the day reached. A move that would leave
-    // 1901-01-01 to 2050-12-31 does nothing; from a day outside it (only
+    // 1600-01-01 to 2400-12-31 does nothing; from a day outside it (only
     // today can be) every move goes to the nearer end. True when the key
     // was one of these.
+    // Enter opens the almanac of the marked day.
     bool DayGridKey(int key, Qt::KeyboardModifiers modifiers);
+
+    // Opens the almanac window on `date`, or brings it forward there. While
+    // it is open it follows the marked day; it closes with the calendar.
+    void OpenAlmanac(TDateTime date);
+    AlmanacWin::TFRM_Almanac* almanac() const { return almanac_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void showDayMenu(TDateTime date, QPoint globalPos);
+    QPoint markedCellCentre() const;
+    void addAnniversary(TDateTime date);
+    void editAnniversary(const QString& uid);
+    void openAnniversaries();
+    // The anniversaries that fall on `date`, each as its name and age.
+    QStringList anniversariesOn(TDateTime date) const;
+
     void buildDesignedControls();
     // The day the marker is on: ShownDay of the month on show, lowered to
     // its last day.
@@ -120,6 +152,7 @@ private:
 
     const platform::Clock& clock_;
     TDateTime SelectedDate = 0;
+    QPointer<AlmanacWin::TFRM_Almanac> almanac_;
 
     calendar::Shape* Shape1 = nullptr;
     calendar::Shape* Shape2 = nullptr;
@@ -138,6 +171,8 @@ private:
     // The month last drawn, for the names of its days.
     std::uint16_t drawnYear_ = 0;
     std::uint16_t drawnMonth_ = 0;
+
+    anniversaries::AnniversaryStore* anniversaries_ = nullptr;
 
     // This window's own cells; the module-level arrays mirror them.
     CellLabels dayLabels_{};

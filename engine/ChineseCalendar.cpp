@@ -1,47 +1,90 @@
-// Interim: the calendar of the table years only, read from DateCn's tables.
-// The astronomy takes over the rest of 1600-2400.
 #include "engine/ChineseCalendar.h"
 
 #include <cmath>
 #include <limits>
 
+#include "engine/Astronomy.h"
+#include "engine/CalendarCache.h"
 #include "engine/Civil.h"
 #include "engine/DateCnTables.h"
+#include "engine/LunarNames.h"
 
 namespace DateCn {
 
 namespace {
 
-constexpr std::string_view kMonthNames[13] = {
-    "",     "正月", "二月", "三月", "四月", "五月", "六月",
-    "七月", "八月", "九月", "十月", "冬月", "腊月",
-};
-constexpr std::string_view kLeapMonthNames[13] = {
-    "",     "闰正", "闰二", "闰三", "闰四", "闰五", "闰六",
-    "闰七", "闰八", "闰九", "闰十", "闰冬", "闰腊",
-};
-constexpr std::string_view kDayNames[31] = {
-    "",     "初一", "初二", "初三", "初四", "初五", "初六", "初七", "初八", "初九", "初十",
-    "十一", "十二", "十三", "十四", "十五", "十六", "十七", "十八", "十九", "二十", "廿一",
-    "廿二", "廿三", "廿四", "廿五", "廿六", "廿七", "廿八", "廿九", "三十",
-};
-constexpr std::string_view kYearAnimals[12] = {
-    "子鼠", "丑牛", "寅虎", "卯兔", "辰龙", "巳蛇", "午马", "未羊", "申猴", "酉鸡", "戌狗", "亥猪",
-};
+using names::kDayNames;
+using names::kLeapMonthNames;
+using names::kMonthNames;
+using names::kYearAnimals;
 
-constexpr DayNumber kFirstTableDay = civil::DaysFromCivil(tables::kFirstYear, 1, 1);
-constexpr DayNumber kLastTableDay = civil::DaysFromCivil(tables::kLastYear, 12, 31);
+constexpr DayNumber kFirstDay = civil::DaysFromCivil(CalendarFirstYear, 1, 1);
+constexpr DayNumber kLastDay = civil::DaysFromCivil(CalendarLastYear, 12, 31);
+constexpr double kJdOfDayZero = 2415018.5;  // 1899-12-30 00:00
 
-DayNumber WholeDay(TDateTime date) {
-    if (std::isnan(date) || date < kFirstTableDay - 1 || date > kLastTableDay + 1) return 0;
-    return static_cast<DayNumber>(date);
-}
+// Lunar years run from 1599 (in progress on 1600-01-01) to 2400; their months
+// come from the 岁 of the same year and the next.
+constexpr int kFirstLunarYear = CalendarFirstYear - 1;
+constexpr int kLastLunarYear = CalendarLastYear;
 
-int MonthOf(LunarCode code) {
-    return code < 0 ? -code / 100 : code / 100;
-}
-int DayOf(LunarCode code) {
+// A 岁 needs the terms of its year and the one before.
+static_assert(kFirstLunarYear - 1 > CalendarCache::kFirstYear &&
+              kLastLunarYear + 1 <= CalendarCache::kLastYear);
+
+int DayOfCode(LunarCode code) {
     return (code < 0 ? -code : code) % 100;
+}
+
+bool InRange(int year) {
+    return year >= CalendarFirstYear && year <= CalendarLastYear;
+}
+
+// Whether a placed event marks `day`: the day it is on, or the other day it
+// could fall on.
+bool Marks(const PlacedEvent& e, DayNumber day) {
+    return e.otherDay != 0 && (day == e.day || day == e.day + e.otherDay);
+}
+
+ChineseDay Convert(DayNumber day, CalendarCache& cache) {
+    ChineseDay result;
+    const civil::Ymd ymd = civil::CivilFromDays(day);
+    // The day lies in the 岁 of its year, or, after the eleventh month has
+    // begun in November or December, in the next one.
+    SuiYear scratch;
+    const SuiYear* sui = &cache.Sui(ymd.year, scratch);
+    int suiYear = ymd.year;
+    SuiYear scratchNext;
+    if (day >= sui->months.firstDay[sui->months.count]) {
+        sui = &cache.Sui(ymd.year + 1, scratchNext);
+        suiYear = ymd.year + 1;
+    }
+    const rules::SuiMonths& months = sui->months;
+    int i = months.count - 1;
+    while (i > 0 && months.firstDay[i] > day) --i;
+    const int number = months.number[i];
+    const int dayOfMonth = day - months.firstDay[i] + 1;
+    result.code = months.leap[i] ? -(number * 100 + dayOfMonth) : number * 100 + dayOfMonth;
+    result.lunarYear = static_cast<std::int16_t>(number >= 11 ? suiYear - 1 : suiYear);
+    result.monthLength = static_cast<std::int8_t>(months.firstDay[i + 1] - months.firstDay[i]);
+    for (int j = i; j <= i + 1; ++j) {
+        if (Marks({months.firstDay[j], sui->startOtherDay[j]}, day))
+            result.doubt |= DoubtMonthStart;
+    }
+
+    TermYear termScratch;
+    const TermYear& terms = cache.Terms(ymd.year, termScratch);
+    for (int term = 2 * ymd.month - 1; term <= 2 * ymd.month; ++term) {
+        const PlacedEvent& e = terms.terms[term - 1];
+        if (e.day == day) result.solarTerm = static_cast<std::uint8_t>(term);
+        if (Marks(e, day)) result.doubt |= DoubtSolarTerm;
+    }
+    return result;
+}
+
+// The whole day of an in-range date, truncated toward zero as every engine
+// operation reads dates.
+DayNumber WholeDay(TDateTime date) {
+    return static_cast<DayNumber>(date);
 }
 
 }  // namespace
@@ -58,32 +101,27 @@ void CivilOf(DayNumber day, int& year, int& month, int& dayOfMonth) {
 }
 
 bool InCalendarRange(TDateTime date) {
-    return !std::isnan(date) && date >= kFirstTableDay && date < kLastTableDay + 1;
+    return !std::isnan(date) && date > kFirstDay - 1 && date < kLastDay + 1;
 }
 
 ChineseDay ChineseDayOf(TDateTime date) {
-    ChineseDay result;
-    if (!InCalendarRange(date)) return result;
-    const DayNumber day = WholeDay(date);
-    result.code = LunarCodeOf(day);
-    const civil::Ymd ymd = civil::CivilFromDays(day);
-    const int month = MonthOf(result.code);
-    result.lunarYear = static_cast<std::int16_t>(ymd.year - (ymd.month <= 3 && month >= 11 ? 1 : 0));
-    DayNumber first = day - DayOf(result.code) + 1;
-    DayNumber next = first + 29;
-    if (LunarCodeOf(next) != 0 && DayOf(LunarCodeOf(next)) != 1) ++next;
-    result.monthLength = static_cast<std::int8_t>(next - first);
-    result.solarTerm = static_cast<std::uint8_t>(SolarTermIndex(ymd.year, ymd.month, ymd.day));
-    return result;
+    return ChineseDayOf(date, CalendarCache::Shared());
+}
+
+ChineseDay ChineseDayOf(TDateTime date, CalendarCache& cache) {
+    if (!InCalendarRange(date)) return {};
+    return Convert(WholeDay(date), cache);
 }
 
 std::string_view MonthNameOf(const ChineseDay& day) {
     const int q = day.code / 100;
-    return q > 0 ? kMonthNames[q] : kLeapMonthNames[-q];
+    if (q > 12 || q < -12) return {};
+    return q >= 0 ? kMonthNames[q] : kLeapMonthNames[-q];
 }
 
 std::string_view DayNameOf(const ChineseDay& day) {
-    return kDayNames[DayOf(day.code)];
+    const int d = DayOfCode(day.code);
+    return d <= 30 ? kDayNames[d] : std::string_view{};
 }
 
 std::string_view SolarTermNameOf(const ChineseDay& day) {
@@ -95,7 +133,9 @@ std::string_view SolarTermName(int term) {
 }
 
 std::string_view FestivalOf(TDateTime date) {
-    return InCalendarRange(date) ? LunarFestivalOf(date) : std::string_view{};
+    const ChineseDay day = ChineseDayOf(date);
+    if (day.code == 0) return {};
+    return names::FestivalOf(day.code, [date] { return ChineseDayOf(WholeDay(date) + 1.0).code; });
 }
 
 std::string_view LunarYearAnimalOf(TDateTime date) {
@@ -106,23 +146,29 @@ std::string_view LunarYearAnimalOf(TDateTime date) {
 
 LunarYear LunarYearOf(int year) {
     LunarYear result;
-    if (year < tables::kFirstYear || year >= tables::kLastYear) return result;
-    // 正月初一 lies between 21 January and 20 February.
-    DayNumber day = civil::DaysFromCivil(year, 1, 21);
-    while (LunarCodeOf(day) != 101) ++day;
-    result.year = year;
-    while (true) {
-        const LunarCode code = LunarCodeOf(day);
-        if (code == 101 && result.monthCount > 0) break;
+    if (year < kFirstLunarYear || year > kLastLunarYear) return result;
+    CalendarCache& cache = CalendarCache::Shared();
+    // Months 1 to 10 (and a leap month among them) close the 岁 of `year`;
+    // the eleventh and twelfth open the next 岁.
+    SuiYear scratch;
+    const rules::SuiMonths& opening = cache.Sui(year, scratch).months;
+    int i = 0;
+    while (i < opening.count && (opening.number[i] != 1 || opening.leap[i])) ++i;
+    const auto add = [&result](const rules::SuiMonths& m, int k) {
         LunarMonth& month = result.months[result.monthCount++];
-        month.firstDay = day;
-        month.number = static_cast<std::int8_t>(MonthOf(code));
-        month.leap = code < 0;
-        DayNumber next = day + 29;
-        if (DayOf(LunarCodeOf(next)) != 1) ++next;
-        month.length = static_cast<std::int8_t>(next - day);
-        day = next;
+        month.firstDay = m.firstDay[k];
+        month.number = m.number[k];
+        month.leap = m.leap[k];
+        month.length = static_cast<std::int8_t>(m.firstDay[k + 1] - m.firstDay[k]);
+    };
+    for (; i < opening.count; ++i) add(opening, i);
+    SuiYear scratchNext;
+    const rules::SuiMonths& closing = cache.Sui(year + 1, scratchNext).months;
+    for (int k = 0; k < closing.count && (closing.number[k] != 1 || closing.leap[k]); ++k) {
+        if (result.monthCount == 13) return LunarYear{};  // the rules never give more
+        add(closing, k);
     }
+    result.year = year;
     return result;
 }
 
@@ -141,24 +187,45 @@ bool DayOfLunarDate(int year, int month, bool leap, int day, DayNumber& result) 
 }
 
 DayNumber BeijingDayOf(JulianDayUT instant) {
-    // JD 2415018.5 is 1899-12-30 00:00 UT.
-    return static_cast<DayNumber>(std::floor(instant + BeijingOffsetDays - 2415018.5));
+    return static_cast<DayNumber>(std::floor(instant + BeijingOffsetDays - kJdOfDayZero));
 }
 
-JulianDayUT SolarTermInstant(int, int) {
-    return std::numeric_limits<double>::quiet_NaN();
+int CalendarUtcOffsetSeconds(JulianDayUT instant) {
+    return CalendarUtcOffsetSecondsAt(instant);
+}
+
+DayNumber CalendarDayOf(JulianDayUT instant) {
+    return static_cast<DayNumber>(std::floor(
+        instant + CalendarUtcOffsetSecondsAt(instant) / astro::kSecondsPerDay - kJdOfDayZero));
+}
+
+JulianDayUT SolarTermInstant(int year, int term) {
+    if (!InRange(year) || term < 1 || term > 24) return std::numeric_limits<double>::quiet_NaN();
+    return astro::UtOfTt(astro::SolarTermTt(year, term));
 }
 
 DayNumber SolarTermDay(int year, int term) {
-    if (year < tables::kFirstYear || year > tables::kLastYear || term < 1 || term > 24) return 0;
-    const int month = (term + 1) / 2;
-    const std::uint8_t b = tables::SolarTermTable[year - tables::kFirstYear][month - 1];
-    const int day = term % 2 == 1 ? 15 - (b >> 4) : 15 + (b & 0x0F);
-    return civil::DaysFromCivil(year, month, day);
+    if (!InRange(year) || term < 1 || term > 24) return 0;
+    TermYear scratch;
+    return CalendarCache::Shared().Terms(year, scratch).terms[term - 1].day;
 }
 
-int NewMoonsOf(int, JulianDayUT*, int) {
-    return 0;
+int NewMoonsOf(int year, JulianDayUT* out, int capacity) {
+    if (!InRange(year) || (out == nullptr && capacity > 0)) return 0;
+    const DayNumber first = civil::DaysFromCivil(year, 1, 1);
+    const DayNumber last = civil::DaysFromCivil(year, 12, 31);
+    int count = 0;
+    int lunation = astro::LunationOnOrAfter(astro::TtOfUt(first + kJdOfDayZero - 2.0));
+    for (;; ++lunation) {
+        const double tt = astro::NewMoonTt(lunation);
+        const double ut = astro::UtOfTt(tt);
+        const DayNumber day = CalendarDayOf(ut);
+        if (day > last) break;
+        if (day < first) continue;
+        if (count < capacity) out[count] = ut;
+        ++count;
+    }
+    return count;
 }
 
 }  // namespace DateCn

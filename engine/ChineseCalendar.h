@@ -5,11 +5,14 @@
 // principal term (中气) is the leap month, and the year begins with the second
 // month after the eleventh.
 //
-// Inside 1901-2050 the lunar dates come from the engine's tables and equal
-// LunarCodeOf's; so do the term days, but for the few that the override table
-// moves to the day the Hong Kong Observatory chose. Around those years
-// everything comes from the astronomy. Like the rest of the engine: pure
-// functions, no heap, no throw, texts in constant storage.
+// Everything comes from the astronomy (engine/Astronomy.h): the Sun and the
+// Moon from ERFA's models, ΔT, the rules applied to the days the events fall
+// on. Inside 1901-2050 the lunar dates equal LunarCodeOf's and the term days
+// SolarTermIndex's, but for the few that the override table (engine/
+// Overrides.h) moves to the day the Hong Kong Observatory chose; the tests
+// hold the two to each other. Like the rest of the engine: no heap, no throw,
+// texts in constant storage, any thread. What is worked out for a year is
+// kept for the run (engine/CalendarCache.h).
 #pragma once
 
 #include <cstdint>
@@ -30,7 +33,8 @@ using DayNumber = std::int32_t;
 DayNumber DayNumberOf(int year, int month, int day);
 void CivilOf(DayNumber day, int& year, int& month, int& dayOfMonth);
 
-// True when `date` lies in 1600-01-01 .. 2400-12-31.
+// True when `date` lies in 1600-01-01 .. 2400-12-31, read as the engine reads
+// every date: its whole part, truncated toward zero.
 bool InCalendarRange(TDateTime date);
 
 // What the calendar can say of a day's month start or term: the instant it
@@ -45,15 +49,22 @@ enum DayDoubt : std::uint8_t {
 
 // One day of the Chinese calendar.
 struct ChineseDay {
-    LunarCode code = 0;          // as LunarCodeOf: month * 100 + day, negated in a leap month; 0 outside the range
-    std::int16_t lunarYear = 0;  // the Gregorian year in which this day's lunar year began (its 正月初一)
-    std::int8_t monthLength = 0; // 29 or 30
-    std::uint8_t solarTerm = 0;  // 1..24 numbered as SolarTermIndex, 0 on a day without a term
+    LunarCode code =
+        0;  // as LunarCodeOf: month * 100 + day, negated in a leap month; 0 outside the range
+    std::int16_t lunarYear =
+        0;  // the Gregorian year in which this day's lunar year began (its 正月初一)
+    std::int8_t monthLength = 0;     // 29 or 30
+    std::uint8_t solarTerm = 0;      // 1..24 numbered as SolarTermIndex, 0 on a day without a term
     std::uint8_t doubt = DoubtNone;  // DayDoubt flags
 };
 
 // The calendar of one day; code 0 and everything empty outside the range.
 ChineseDay ChineseDayOf(TDateTime date);
+
+// The same from a cache of one's own instead of the shared one: for
+// benchmarks of a cold start.
+class CalendarCache;
+ChineseDay ChineseDayOf(TDateTime date, CalendarCache& cache);
 
 // Names for a day of the calendar, "" where they do not apply: the same texts
 // as LunarMonthName, LunarDayName, LunarFestivalOf, SolarTermOf and
@@ -61,8 +72,9 @@ ChineseDay ChineseDayOf(TDateTime date);
 std::string_view MonthNameOf(const ChineseDay& day);  // "正月" .. "腊月", "闰四"
 std::string_view DayNameOf(const ChineseDay& day);    // "初一" .. "三十"
 std::string_view SolarTermNameOf(const ChineseDay& day);
-std::string_view FestivalOf(TDateTime date);     // looks at the next day for 除夕
-std::string_view LunarYearAnimalOf(TDateTime date);  // "卯兔": the branch and animal of the lunar year
+std::string_view FestivalOf(TDateTime date);  // looks at the next day for 除夕
+std::string_view LunarYearAnimalOf(
+    TDateTime date);  // "卯兔": the branch and animal of the lunar year
 
 // Term names by number, 1 (小寒) to 24 (冬至); "" for any other number.
 std::string_view SolarTermName(int term);
@@ -70,10 +82,10 @@ std::string_view SolarTermName(int term);
 // ---- Months of a lunar year -------------------------------------------------
 
 struct LunarMonth {
-    DayNumber firstDay = 0;   // the day of its 初一
-    std::int8_t number = 0;   // 1..12
+    DayNumber firstDay = 0;  // the day of its 初一
+    std::int8_t number = 0;  // 1..12
     bool leap = false;
-    std::int8_t length = 0;   // 29 or 30
+    std::int8_t length = 0;  // 29 or 30
 };
 
 // The lunar year that begins on 正月初一 in Gregorian year `year`: its 12 or
@@ -95,14 +107,24 @@ bool DayOfLunarDate(int year, int month, bool leap, int day, DayNumber& result);
 // An instant as a Julian date in Universal Time (UT1), a plain real count.
 using JulianDayUT = double;
 
-// Beijing time (UTC+8) is how the calendar counts days.
+// Beijing time, UTC+8: how the calendar counts days but in 1913-1928 (below).
 inline constexpr double BeijingOffsetDays = 8.0 / 24.0;
 
 // The day in Beijing time on which an instant falls.
 DayNumber BeijingDayOf(JulianDayUT instant);
 
+// The clock the calendar counts its days by at an instant, as seconds east of
+// UTC: 28800 (UTC+8), but 27940 (Beijing local mean time, UTC+7:45:40) from
+// 1913-01-01 00:00 of that clock to 1929-01-01 00:00 UTC+8, as the
+// observatory's tables do. Instants are best shown in this offset.
+int CalendarUtcOffsetSeconds(JulianDayUT instant);
+
+// The day the calendar counts an instant on, by that clock.
+DayNumber CalendarDayOf(JulianDayUT instant);
+
 // The instant of term `term` (1 = 小寒 .. 24 = 冬至) of Gregorian year `year`,
-// 1600 to 2400; NaN for anything else.
+// 1600 to 2400, from the full models; NaN for anything else. Its calendar day
+// is SolarTermDay's but where an override moved the term.
 JulianDayUT SolarTermInstant(int year, int term);
 
 // The day the calendar puts term `term` of `year` on (overrides applied);
@@ -110,9 +132,9 @@ JulianDayUT SolarTermInstant(int year, int term);
 // SolarTermIndex gives, except where the override table says otherwise.
 DayNumber SolarTermDay(int year, int term);
 
-// The new moons (朔) whose instants fall in Gregorian year `year` (Beijing
-// time), 1600 to 2400: writes up to `capacity` instants in order and returns
-// how many there are (12 or 13); 0 outside the range.
+// The new moons (朔) whose calendar days (CalendarDayOf) fall in Gregorian
+// year `year`, 1600 to 2400: writes up to `capacity` instants in order and
+// returns how many there are (12 or 13); 0 outside the range.
 int NewMoonsOf(int year, JulianDayUT* out, int capacity);
 
 }  // namespace DateCn

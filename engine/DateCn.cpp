@@ -8,6 +8,7 @@
 
 #include "engine/Civil.h"
 #include "engine/DateCnTables.h"
+#include "engine/LunarNames.h"
 
 namespace DateCn {
 
@@ -122,22 +123,10 @@ static_assert(LunarEntriesChain(), "lunar entries must continue one another");
 static_assert(LunarCodeOfDay(kFirstLunarDay) == 1111);
 static_assert(LunarCodeOfDay(DaysFromCivil(2034, 1, 1)) == -1111);
 
-constexpr std::string_view kMonthNames[13] = {
-    "",     "正月", "二月", "三月", "四月", "五月", "六月",
-    "七月", "八月", "九月", "十月", "冬月", "腊月",
-};
-constexpr std::string_view kLeapMonthNames[13] = {
-    "",     "闰正", "闰二", "闰三", "闰四", "闰五", "闰六",
-    "闰七", "闰八", "闰九", "闰十", "闰冬", "闰腊",
-};
-constexpr std::string_view kDayNames[31] = {
-    "",     "初一", "初二", "初三", "初四", "初五", "初六", "初七", "初八", "初九", "初十",
-    "十一", "十二", "十三", "十四", "十五", "十六", "十七", "十八", "十九", "二十", "廿一",
-    "廿二", "廿三", "廿四", "廿五", "廿六", "廿七", "廿八", "廿九", "三十",
-};
-constexpr std::string_view kYearAnimals[12] = {
-    "子鼠", "丑牛", "寅虎", "卯兔", "辰龙", "巳蛇", "午马", "未羊", "申猴", "酉鸡", "戌狗", "亥猪",
-};
+using names::kDayNames;
+using names::kLeapMonthNames;
+using names::kMonthNames;
+using names::kYearAnimals;
 
 struct StarSignSplit {
     int lastDayOfFirst;
@@ -235,29 +224,8 @@ std::string_view LunarDayName(TDateTime date) {
 }
 
 std::string_view LunarFestivalOf(TDateTime date) {
-    // Month names differ exactly when the signed month numbers differ (a leap
-    // month's name starts with "闰"), so the numbers stand in for the names.
     const DayNumber dn = DayOf(date);
-    const LunarCode code = LunarCodeOfDay(dn);
-    const int month = SignedMonth(code);
-    switch ((code < 0 ? -code : code) % 100) {
-        case 1:
-            return month == 1 ? "春节" : "";
-        case 5:
-            return month == 5 ? "端午节" : "";
-        case 7:
-            return month == 7 ? "七夕节" : "";
-        case 8:
-            return month == 12 ? "腊八节" : "";
-        case 9:
-            return month == 9 ? "重阳节" : "";
-        case 15:
-            return month == 8 ? "中秋节" : month == 1 ? "元宵节" : "";
-        default:
-            break;
-    }
-    if (month != 1 && SignedMonth(LunarCodeOfDay(dn + 1)) == 1) return "除夕";
-    return "";
+    return names::FestivalOf(LunarCodeOfDay(dn), [dn] { return LunarCodeOfDay(dn + 1); });
 }
 
 std::string_view YearAnimalOf(TDateTime date) {

@@ -4,11 +4,14 @@
 // the checks below catch answers outside what the engine promises.
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <stdexcept>
 #include <string_view>
 
+#include "engine/Almanac.h"
+#include "engine/ChineseCalendar.h"
 #include "engine/DateCn.h"
 
 using namespace DateCn;
@@ -39,8 +42,8 @@ TDateTime NextDate(FuzzedDataProvider& in) {
             __builtin_memcpy(&date, &bits, sizeof date);
             return date;
         }
-        default:  // a day near the lunar range, with a time of day
-            return in.ConsumeIntegralInRange<std::int32_t>(-1000, 56000) +
+        default:  // a day near the calendar's range (1600-2400), with a time of day
+            return in.ConsumeIntegralInRange<std::int32_t>(-110000, 184000) +
                    in.ConsumeProbability<double>();
     }
 }
@@ -87,6 +90,72 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(!StarSignOf(date).empty());
         CheckText(StarSignForDay(d16, date));
         Check(StarSignForDay(d, date) == StarSignOf(date));
+
+        // The calendar from astronomy: a day inside its range has a whole
+        // lunar date; outside, nothing.
+        const ChineseDay chinese = ChineseDayOf(date);
+        const int chineseDay = (chinese.code < 0 ? -chinese.code : chinese.code) % 100;
+        const int chineseMonth = (chinese.code < 0 ? -chinese.code : chinese.code) / 100;
+        if (InCalendarRange(date)) {
+            Check(chineseDay >= 1 && chineseDay <= chinese.monthLength && chineseMonth >= 1 &&
+                  chineseMonth <= 12);
+            Check(chinese.monthLength == 29 || chinese.monthLength == 30);
+            Check(chinese.lunarYear >= 1599 && chinese.lunarYear <= 2400);
+            Check(chinese.code == LunarCodeOf(date) || y < 1901 || y > 2050);
+        } else {
+            Check(chinese.code == 0 && chinese.solarTerm == 0 && chinese.doubt == 0);
+        }
+        Check(chinese.solarTerm <= 24 && chinese.doubt <= (DoubtMonthStart | DoubtSolarTerm));
+        CheckText(MonthNameOf(chinese));
+        CheckText(DayNameOf(chinese));
+        CheckText(SolarTermNameOf(chinese));
+        CheckText(FestivalOf(date));
+        CheckText(LunarYearAnimalOf(date));
+        const int anyYear = static_cast<std::int16_t>(y16);
+        const int anyTerm = static_cast<std::int8_t>(d16 & 0xFF);
+        const DayNumber termDay = SolarTermDay(anyYear, anyTerm);
+        const bool validTerm = anyYear >= 1600 && anyYear <= 2400 && anyTerm >= 1 && anyTerm <= 24;
+        Check(validTerm ? termDay != 0 : termDay == 0);
+        Check(validTerm != std::isnan(SolarTermInstant(anyYear, anyTerm)));
+        CheckText(SolarTermName(anyTerm));
+        const LunarYear lunar = LunarYearOf(anyYear);
+        Check(lunar.monthCount == 0 || lunar.monthCount == 12 || lunar.monthCount == 13);
+        DayNumber foundDay = 1;
+        if (DayOfLunarDate(anyYear, static_cast<std::int8_t>(m16), (m16 & 0x100) != 0,
+                           static_cast<std::int8_t>(m16 >> 8), foundDay)) {
+            Check(lunar.monthCount > 0);
+        } else {
+            Check(foundDay == 0);
+        }
+        JulianDayUT moons[14];
+        const int capacity = in.ConsumeIntegralInRange<int>(0, 14);
+        const int moonCount = NewMoonsOf(anyYear, moons, capacity);
+        Check(moonCount == 0 || moonCount == 12 || moonCount == 13);
+        for (int i = 0; i < moonCount && i < capacity; ++i) {
+            int moonYear = 0, moonMonth = 0, moonDay = 0;
+            CivilOf(CalendarDayOf(moons[i]), moonYear, moonMonth, moonDay);
+            Check(moonYear == anyYear);
+        }
+
+        // The almanac answers exactly where the calendar does, with every
+        // index inside its cycle; the hour of any moment lies in one 时辰.
+        const Almanac almanac = AlmanacOf(date);
+        Check(almanac.known == InCalendarRange(date));
+        if (almanac.known) {
+            for (const int cycle : {almanac.yearCycle, almanac.monthCycle, almanac.dayCycle,
+                                    almanac.lunarYearCycle})
+                Check(cycle >= 0 && cycle < 60);
+            Check(almanac.officer >= 0 && almanac.officer < 12);
+            Check(almanac.daySpirit >= 0 && almanac.daySpirit < 12);
+            Check(almanac.mansion >= 0 && almanac.mansion < 28);
+            CheckText(NaYinName(almanac.dayCycle));
+            CheckText(OfficerName(almanac.officer));
+            CheckText(MansionFullName(almanac.mansion));
+        }
+        const Shichen hour = ShichenOf(date);
+        Check(hour.branch >= 0 && hour.branch < 12);
+        const long long toNext = MillisecondsToNextShichen(date);
+        Check(std::isfinite(date) ? toNext >= 1 && toNext <= 7200000 : toNext == 0);
 
         // EncodeDate either refuses or gives a date that decodes back.
         try {

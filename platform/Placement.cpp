@@ -144,14 +144,26 @@ QScreen* ScreenFor(const QWidget* window) {
     return QGuiApplication::primaryScreen();
 }
 
-void PlaceOnScreen(QWidget* window, const QPoint& designed) {
+namespace {
+
+void moveOnto(QWidget* window, const QPoint* designed) {
     if (!window) return;
     QScreen* screen = ScreenFor(window);
     if (!screen) return;
     settleOn(window, screen);
-    window->move(screen->geometry().topLeft() + designed);
+    if (designed) window->move(screen->geometry().topLeft() + *designed);
     keepInside(window, screen);
     if (!window->isVisible()) new ShowWatcher(window, screen);
+}
+
+}  // namespace
+
+void PlaceOnScreen(QWidget* window, const QPoint& designed) {
+    moveOnto(window, &designed);
+}
+
+void KeepOnScreen(QWidget* window) {
+    moveOnto(window, nullptr);
 }
 
 void CentreOnScreen(QWidget* window) {

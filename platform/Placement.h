@@ -34,6 +34,12 @@ QScreen* ScreenFor(const QWidget* window);
 // bring its frame onto that screen's available area.
 void PlaceOnScreen(QWidget* window, const QPoint& designed);
 
+// Leaves the top-level `window` where it was put, in the desktop's
+// coordinates, moved only as far as it must be to bring its frame onto the
+// available area of its screen (ScreenFor): a window placed beside its
+// parent goes no further than that screen's edge.
+void KeepOnScreen(QWidget* window);
+
 // Moves the top-level `window` so that its frame is centred in the available
 // area of its screen (ScreenFor); a resizable window larger than that area
 // is first made as small as it must be to fit, so that it never reaches onto

@@ -1,5 +1,6 @@
 #include "readings/UntOnther.h"
 
+#include "engine/Almanac.h"
 #include "platform/Accessible.h"
 #include "platform/Fonts.h"
 #include "platform/Placement.h"
@@ -8,10 +9,15 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QStringList>
+#include <QTextBlock>
+#include <QTimer>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace UntOnther {
@@ -112,10 +118,91 @@ QString LegendText() {
     return text;
 }
 
+// Where a period is read: a line of the page or legend and a part of it, in
+// QString positions; line -1 for nowhere.
+struct Span {
+    int line = -1;
+    int start = 0;
+    int length = 0;
+};
+
+QString PeriodName(int branch) {
+    const std::string_view name = DateCn::BranchName(branch);
+    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())) +
+           QStringLiteral("时");
+}
+
+// Pages 1 to 6 read two periods a line, the left half and the right.
+constexpr int kHalves[2][6][2] = {
+    {{0, 6}, {1, 7}, {2, 8}, {3, 9}, {4, 10}, {5, 11}},  // pages 1 to 5: 子 beside 午 …
+    {{0, 1}, {2, 7}, {3, 8}, {4, 9}, {5, 10}, {6, 11}},  // page 6: 子 beside 丑, 寅 beside 未 …
+};
+
+Span ReadingSpan(int page, int branch) {
+    const std::vector<const char8_t*>& lines = PageLines()[page];
+    if (page == 0) {
+        // One period a line, by its clock hours, from 1 to 3 o'clock (丑) on.
+        const int line = (branch + 11) % 12;
+        return {line, 0, static_cast<int>(QString::fromUtf8(lines[line]).size())};
+    }
+    const auto& halves = kHalves[page == 6 ? 1 : 0];
+    for (int line = 0; line < 6; ++line) {
+        const QString text = QString::fromUtf8(lines[line]);
+        const int right = static_cast<int>(text.indexOf(PeriodName(halves[line][1]), 1));
+        if (right < 0) continue;
+        if (halves[line][1] == branch) return {line, right, static_cast<int>(text.size()) - right};
+        if (halves[line][0] == branch) {
+            int end = right;
+            while (end > 0 && text[end - 1] == QLatin1Char(' ')) --end;
+            return {line, 0, end};
+        }
+    }
+    return {};
+}
+
+// "子时为23点-1点": from the period's name to the next space.
+Span LegendSpan(int branch) {
+    for (int line = 1; line < static_cast<int>(std::size(kLegendLines)); ++line) {
+        const QString text = QString::fromUtf8(kLegendLines[line]);
+        const int start = static_cast<int>(text.indexOf(PeriodName(branch)));
+        if (start < 0) continue;
+        qsizetype end = text.indexOf(QLatin1Char(' '), start);
+        if (end < 0) end = text.size();
+        return {line, start, static_cast<int>(end) - start};
+    }
+    return {};
+}
+
+// Where the legend's plain, top-aligned text draws a span: the lines are laid
+// out as QPainter lays out wrapped text, each after the font's leading.
+QRect LegendRect(const QLabel* legend, int branch) {
+    const Span span = LegendSpan(branch);
+    if (span.line < 0) return {};
+    const QFontMetrics metrics(legend->font());
+    const QString line = QString::fromUtf8(kLegendLines[span.line]);
+    const QRect area = legend->contentsRect();
+    const int x = area.left() + metrics.horizontalAdvance(line.left(span.start));
+    const int y =
+        area.top() + (span.line + 1) * metrics.leading() + span.line * metrics.height();
+    const int width = metrics.horizontalAdvance(line.mid(span.start, span.length));
+    return QRect(x - 1, y, width + 2, metrics.height());
+}
+
+// "现在是未时，13点至15点"
+QString NowText(int branch) {
+    const int start = DateCn::ShichenStartHour(branch);
+    return QStringLiteral("现在是%1，%2点至%3点").arg(PeriodName(branch)).arg(start).arg((start + 2) % 24);
+}
+
+const platform::Clock& ClockOrSystem(const platform::Clock* clock) {
+    static const platform::SystemClock system;
+    return clock ? *clock : system;
+}
+
 }  // namespace
 
-TFormOnther::TFormOnther(QWidget* parent)
-    : QWidget(parent), ui(std::make_unique<Ui::FormOnther>()) {
+TFormOnther::TFormOnther(QWidget* parent, const platform::Clock* clock)
+    : QWidget(parent), ui(std::make_unique<Ui::FormOnther>()), clock_(ClockOrSystem(clock)) {
     platform::InstallAccessibleInterface<TFormOnther, platform::FrameAccessible>();
     ui->setupUi(this);
     // Only the close button: no system menu, no minimize or maximize. The
@@ -155,13 +242,97 @@ TFormOnther::TFormOnther(QWidget* parent)
     legend.setColor(QPalette::WindowText, QColor(0x00, 0x00, 0x80));
     ui->RzLabel1->setPalette(legend);
     ui->RzLabel1->setText(LegendText());
+    ui->RzLabel1->installEventFilter(this);
 
     // Parentless windows outlive the event loop unless something frees them:
     // the ones still open when the program ends go with it.
     connect(qApp, &QCoreApplication::aboutToQuit, this, &QObject::deleteLater);
+
+    PeriodTimer = new QTimer(this);
+    PeriodTimer->setObjectName(QStringLiteral("PeriodTimer"));
+    PeriodTimer->setSingleShot(true);
+    connect(PeriodTimer, &QTimer::timeout, this, &TFormOnther::PeriodTimerTimer);
+    PeriodTimerTimer();
 }
 
 TFormOnther::~TFormOnther() = default;
+
+QPlainTextEdit* TFormOnther::memo(int page) const {
+    QPlainTextEdit* const memos[kPageCount] = {ui->RzMemo1, ui->RzMemo2, ui->RzMemo3, ui->RzMemo4,
+                                               ui->RzMemo5, ui->RzMemo8, ui->RzMemo7};
+    return page >= 0 && page < kPageCount ? memos[page] : nullptr;
+}
+
+void TFormOnther::PeriodTimerTimer() {
+    const DateCn::TDateTime now = clock_.now();
+    showPeriod(DateCn::ShichenOf(now).branch);
+
+    // A little past the next period's start, so the clock reads the new one.
+    const long long next = DateCn::MillisecondsToNextShichen(now);
+    const qint64 wait = next > 0 ? std::min<qint64>(next + 50, 60'000) : 60'000;
+    PeriodTimer->start(static_cast<int>(wait));
+}
+
+void TFormOnther::showPeriod(int branch) {
+    if (branch == period_) return;
+    period_ = branch;
+    for (int page = 0; page < kPageCount; ++page) {
+        QPlainTextEdit* text = memo(page);
+        const Span span = ReadingSpan(page, branch);
+        QList<QTextEdit::ExtraSelection> selections;
+        if (span.line >= 0) {
+            // An empty line stands between two readings.
+            const QTextBlock block = text->document()->findBlockByNumber(2 * span.line);
+            QTextEdit::ExtraSelection now;
+            now.cursor = QTextCursor(text->document());
+            now.cursor.setPosition(block.position() + span.start);
+            now.cursor.setPosition(block.position() + span.start + span.length,
+                                   QTextCursor::KeepAnchor);
+            now.format.setBackground(kNowHighlight);
+            selections.append(now);
+        }
+        text->setExtraSelections(selections);
+        text->setAccessibleDescription(NowText(branch));
+    }
+    ui->RzLabel1->update();
+    scrollPeriodIntoView();
+}
+
+// Scrolls the page on show as little as brings the period's reading inside
+// the box, so that a reader who has scrolled elsewhere is moved no further.
+void TFormOnther::scrollPeriodIntoView() {
+    QPlainTextEdit* text = memo(ui->RzPageControl1->currentIndex());
+    if (!text || !text->isVisible() || text->extraSelections().isEmpty()) return;
+    const QTextCursor span = text->extraSelections().constFirst().cursor;
+    QTextCursor first(text->document());
+    first.setPosition(span.selectionStart());
+    QTextCursor last(text->document());
+    last.setPosition(span.selectionEnd());
+    const QRect top = text->cursorRect(first);
+    const QRect bottom = text->cursorRect(last);
+    const int line = std::max(1, top.height());
+    const int height = text->viewport()->height();
+    QScrollBar* bar = text->verticalScrollBar();  // in lines
+    if (top.top() < 0) {
+        bar->setValue(bar->value() - (-top.top() + line - 1) / line);
+    } else if (bottom.bottom() >= height) {
+        bar->setValue(bar->value() + (bottom.bottom() - height + line) / line);
+    }
+}
+
+void TFormOnther::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    scrollPeriodIntoView();
+}
+
+bool TFormOnther::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ui->RzLabel1 && event->type() == QEvent::Paint && period_ >= 0) {
+        // Under the legend's own text, which paints next.
+        QPainter painter(ui->RzLabel1);
+        painter.fillRect(LegendRect(ui->RzLabel1, period_), kNowHighlight);
+    }
+    return QWidget::eventFilter(watched, event);
+}
 
 void TFormOnther::SelectPage(int page) {
     const bool valid = page >= 0 && page < kPageCount;
@@ -189,14 +360,12 @@ void TFormOnther::keyPressEvent(QKeyEvent* event) {
     // The text has no caret to take these to the ends of the reading.
     if ((event->key() == Qt::Key_Home || event->key() == Qt::Key_End) &&
         modifiers == Qt::ControlModifier) {
-        if (QWidget* page = ui->RzPageControl1->currentWidget()) {
-            if (auto* text = page->findChild<QPlainTextEdit*>()) {
-                text->verticalScrollBar()->triggerAction(event->key() == Qt::Key_Home
-                                                             ? QAbstractSlider::SliderToMinimum
-                                                             : QAbstractSlider::SliderToMaximum);
-                event->accept();
-                return;
-            }
+        if (QPlainTextEdit* text = memo(ui->RzPageControl1->currentIndex())) {
+            text->verticalScrollBar()->triggerAction(event->key() == Qt::Key_Home
+                                                         ? QAbstractSlider::SliderToMinimum
+                                                         : QAbstractSlider::SliderToMaximum);
+            event->accept();
+            return;
         }
     }
     QWidget::keyPressEvent(event);
@@ -206,8 +375,8 @@ void TFormOnther::FormClose() {
     setAttribute(Qt::WA_DeleteOnClose);
 }
 
-TFormOnther* ShowOmenReading(const QString& caption, int page) {
-    auto* form = new TFormOnther();
+TFormOnther* ShowOmenReading(const QString& caption, int page, const platform::Clock* clock) {
+    auto* form = new TFormOnther(nullptr, clock);
     form->setWindowTitle(caption);
     form->SelectPage(page);
     form->resize(380, 249);

@@ -1,9 +1,12 @@
 #include "shell/Startup.h"
 
 #include <QIcon>
+#include <QTimer>
 
+#include "platform/ErrorHandler.h"
 #include "platform/Fonts.h"
 #include "platform/WebPane.h"
+#include "shell/Reminders.h"
 
 namespace shell {
 
@@ -27,6 +30,9 @@ std::unique_ptr<Program> CreateProgram(const QString& promoServer) {
     services.browser = &program->browser;
     services.clock = &program->clock;
     services.registry = &program->registry;
+    services.anniversaries = &program->anniversaries;
+    program->notifier = std::make_unique<platform::DesktopNotifier>(
+        QStringLiteral("Omenwise"), QStringLiteral(OMENWISE_APP_ID));
     services.promoServer = promoServer;
     services.IdHTTP1 = &program->IdHTTP1;
     services.IdHTTP2 = &program->IdHTTP2;
@@ -35,6 +41,14 @@ std::unique_ptr<Program> CreateProgram(const QString& promoServer) {
     };
     program->Frmmain = std::make_unique<Unt_Main::TFrmmain>(services);
     return program;
+}
+
+void StartReminders(Program& program) {
+    QTimer::singleShot(0, program.Frmmain.get(), [&program] {
+        platform::guarded([&program] {
+            RemindOfAnniversaries(program.anniversaries, program.clock, *program.notifier);
+        });
+    });
 }
 
 }  // namespace shell

@@ -6,8 +6,10 @@
 
 #include <memory>
 
+#include "anniversaries/AnniversaryStore.h"
 #include "platform/BrowserLauncher.h"
 #include "platform/Clock.h"
+#include "platform/Notifier.h"
 #include "platform/Registry.h"
 #include "platform/HttpClient.h"
 #include "shell/Unt_Main.h"
@@ -21,6 +23,8 @@ struct Program {
     platform::HiveFileRegistry registry{platform::HiveFileRegistry::defaultPath()};
     platform::CurlHttpClient IdHTTP1;  // the promotion list
     platform::CurlHttpClient IdHTTP2;  // the promotion flags
+    anniversaries::AnniversaryStore anniversaries{anniversaries::AnniversaryStore::defaultPath()};
+    std::unique_ptr<platform::Notifier> notifier;
     std::unique_ptr<Unt_Main::TFrmmain> Frmmain;
 };
 
@@ -32,5 +36,9 @@ void InitApplication(QApplication& app);
 // panes come from `promoServer`.
 std::unique_ptr<Program> CreateProgram(
     const QString& promoServer = QStringLiteral(OMENWISE_PROMO_SERVER));
+
+// Once the message loop runs: reads the anniversaries and notifies those of
+// today and tomorrow. Nothing of it happens before the main window shows.
+void StartReminders(Program& program);
 
 }  // namespace shell

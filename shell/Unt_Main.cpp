@@ -239,6 +239,7 @@ void TFrmmain::RzButton5Click() {
     // One window at a time: the hidden one of the last click goes first.
     delete FRM_Date;
     FRM_Date = new DateWin::TFRM_Date(services_.clock ? *services_.clock : systemClock, this);
+    FRM_Date->setAnniversaries(services_.anniversaries);
     FRM_Date->exec();
 }
 

@@ -40,5 +40,6 @@ int main(int argc, char** argv) {
     shell::InitApplication(app);
     const auto program = shell::CreateProgram();
     program->Frmmain->show();
+    shell::StartReminders(*program);
     return app.exec();
 }

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/CalendarCache.h"
+#include "engine/ChineseCalendar.h"
 #include "engine/DateCn.h"
 
 using namespace DateCn;
@@ -106,20 +108,22 @@ std::unique_ptr<icu::Calendar> ChineseCalendar() {
     return calendar;
 }
 
-// The same conversion through ICU: noon in Beijing of each day, read back as
-// lunar month, leap flag and day. Also counts the days on which ICU's
-// astronomical approximation disagrees with the engine's table.
-void BM_IcuChinese_EveryDay(benchmark::State& state) {
+// The same conversion through ICU: noon in Beijing of each day from `first`
+// to `last`, read back as lunar month, leap flag and day. Also counts the days
+// on which ICU's astronomical approximation disagrees with `engine`.
+void IcuOverDays(benchmark::State& state, TDateTime first, TDateTime last,
+                 LunarCode (*engine)(TDateTime)) {
     const auto calendar = ChineseCalendar();
     if (!calendar) {
         state.SkipWithError("ICU has no Chinese calendar");
         return;
     }
-    std::vector<LunarCode> codes(static_cast<std::size_t>(kDays));
+    const double days = last - first + 1;
+    std::vector<LunarCode> codes(static_cast<std::size_t>(days));
     for (auto _ : state) {
         UErrorCode status = U_ZERO_ERROR;
         std::size_t i = 0;
-        for (TDateTime date = kFirst; date <= kLast; ++date) {
+        for (TDateTime date = first; date <= last; ++date) {
             calendar->setTime((date - 25569 + 0.5) * 86400000.0 - 8 * 3600000.0, status);
             const int month = calendar->get(UCAL_MONTH, status) + 1;
             const int day = calendar->get(UCAL_DATE, status);
@@ -134,12 +138,59 @@ void BM_IcuChinese_EveryDay(benchmark::State& state) {
     }
     long differing = 0;
     std::size_t i = 0;
-    for (TDateTime date = kFirst; date <= kLast; ++date)
-        differing += codes[i++] != LunarCodeOf(date);
-    PerCall(state, kDays);
+    for (TDateTime date = first; date <= last; ++date) differing += codes[i++] != engine(date);
+    PerCall(state, days);
     state.counters["days_differing"] = static_cast<double>(differing);
 }
+
+void BM_IcuChinese_EveryDay(benchmark::State& state) {
+    IcuOverDays(state, kFirst, kLast, [](TDateTime date) { return LunarCodeOf(date); });
+}
 BENCHMARK(BM_IcuChinese_EveryDay)->Unit(benchmark::kMillisecond);
+
+// ---- The calendar of 1600-2400 from astronomy -----------------------------------
+
+const TDateTime kWideFirst = EncodeDate(1600, 1, 1);
+const TDateTime kWideLast = EncodeDate(2400, 12, 31);
+const double kWideDays = kWideLast - kWideFirst + 1;
+
+// Every day from a cold start: a fresh cache each iteration, so each year's
+// terms and months are worked out again, full models included where an
+// instant lies near midnight.
+void BM_ChineseDayOf_Cold_1600To2400(benchmark::State& state) {
+    std::vector<LunarCode> codes(static_cast<std::size_t>(kWideDays));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto cache = std::make_unique<CalendarCache>();
+        state.ResumeTiming();
+        std::size_t i = 0;
+        for (TDateTime date = kWideFirst; date <= kWideLast; ++date)
+            codes[i++] = ChineseDayOf(date, *cache).code;
+        benchmark::DoNotOptimize(codes.data());
+    }
+    PerCall(state, kWideDays);
+}
+BENCHMARK(BM_ChineseDayOf_Cold_1600To2400)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same once the shared cache holds every year: what a calendar window pays.
+void BM_ChineseDayOf_Warm_1600To2400(benchmark::State& state) {
+    for (TDateTime date = kWideFirst; date <= kWideLast; ++date)
+        benchmark::DoNotOptimize(ChineseDayOf(date));
+    for (auto _ : state) {
+        for (TDateTime date = kWideFirst; date <= kWideLast; ++date)
+            benchmark::DoNotOptimize(ChineseDayOf(date));
+    }
+    PerCall(state, kWideDays);
+}
+BENCHMARK(BM_ChineseDayOf_Warm_1600To2400)->Unit(benchmark::kMillisecond);
+
+// ICU over the same days (tens of seconds: one iteration), counting the days
+// on which it disagrees with the calendar.
+void BM_IcuChinese_1600To2400(benchmark::State& state) {
+    IcuOverDays(state, kWideFirst, kWideLast,
+                [](TDateTime date) { return ChineseDayOf(date).code; });
+}
+BENCHMARK(BM_IcuChinese_1600To2400)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Keeps the console table and remembers each run's per-call time for the summary.
 class SummaryReporter : public benchmark::ConsoleReporter {
@@ -179,6 +230,16 @@ int main(int argc, char** argv) {
     if (engine != ns.end() && icu != ns.end() && engine->second > 0) {
         std::printf("%-44s %10.0f x   (goal: at least 1000)\n", "ICU time / LunarCodeOf time",
                     icu->second / engine->second);
+    }
+    std::printf("\nSummary (%.0f days, 1600-01-01 to 2400-12-31)\n", kWideDays);
+    show("ChineseDayOf, cold start", "BM_ChineseDayOf_Cold_1600To2400/iterations:3", "per day");
+    show("ChineseDayOf, every year cached", "BM_ChineseDayOf_Warm_1600To2400", "per day");
+    show("ICU Chinese calendar, one day", "BM_IcuChinese_1600To2400/iterations:1", "per day");
+    const auto cold = ns.find("BM_ChineseDayOf_Cold_1600To2400/iterations:3");
+    const auto wideIcu = ns.find("BM_IcuChinese_1600To2400/iterations:1");
+    if (cold != ns.end() && wideIcu != ns.end() && cold->second > 0) {
+        std::printf("%-44s %10.1f x   (goal: at least 10)\n", "ICU time / ChineseDayOf cold time",
+                    wideIcu->second / cold->second);
     }
     return 0;
 }

@@ -83,7 +83,7 @@ protected:
         EXPECT_EQ(label("Label17")->text(), QString::number(d.month));
         EXPECT_EQ(label("Label22")->text(),
                   QString::fromUtf8(DateCn::StarSignForDay(d.day, d.date()).data()));
-        EXPECT_EQ(spinner("UpDown1")->position(), std::clamp(d.year, 1901, 2050));
+        EXPECT_EQ(spinner("UpDown1")->position(), std::clamp(d.year, 1600, 2400));
         EXPECT_EQ(spinner("UpDown2")->position(), d.month);
     }
 
@@ -92,7 +92,7 @@ protected:
     std::unique_ptr<TFRM_Date> window;
 };
 
-TEST_F(CalendarKeys, KeysMoveTheMarkedDayAcrossMonthsAndYearsWithinTheTable) {
+TEST_F(CalendarKeys, KeysMoveTheMarkedDayAcrossMonthsAndYearsWithinTheCalendar) {
     const struct Case {
         const char* what;
         Ymd today;
@@ -121,19 +121,22 @@ TEST_F(CalendarKeys, KeysMoveTheMarkedDayAcrossMonthsAndYearsWithinTheTable) {
          {2023, 3, 22},
          {Right, PageDown, CtrlPageUp, Home},
          {2023, 3, 22}},
+        // Past the years of the tables, into the computed calendar.
+        {"a day back before the tables", {1901, 1, 1}, {Left}, {1900, 12, 31}},
+        {"a year on after the tables", {2050, 12, 31}, {CtrlPageDown}, {2051, 12, 31}},
         {"nothing before the first day",
-         {1901, 1, 1},
+         {1600, 1, 1},
          {Left, Up, PageUp, CtrlPageUp},
-         {1901, 1, 1}},
-        {"no week past the first day", {1901, 1, 6}, {Up}, {1901, 1, 6}},
-        {"no year before 1901", {1901, 11, 30}, {CtrlPageUp}, {1901, 11, 30}},
+         {1600, 1, 1}},
+        {"no week past the first day", {1600, 1, 6}, {Up}, {1600, 1, 6}},
+        {"no year before 1600", {1600, 11, 30}, {CtrlPageUp}, {1600, 11, 30}},
         {"nothing after the last day",
-         {2050, 12, 31},
+         {2400, 12, 31},
          {Right, Down, PageDown, CtrlPageDown},
-         {2050, 12, 31}},
-        {"no week past the last day", {2050, 12, 28}, {Down}, {2050, 12, 28}},
-        {"no month past the last", {2050, 12, 15}, {PageDown}, {2050, 12, 15}},
-        {"up to the last day", {2050, 12, 30}, {Right}, {2050, 12, 31}},
+         {2400, 12, 31}},
+        {"no week past the last day", {2400, 12, 28}, {Down}, {2400, 12, 28}},
+        {"no month past the last", {2400, 12, 15}, {PageDown}, {2400, 12, 15}},
+        {"up to the last day", {2400, 12, 30}, {Right}, {2400, 12, 31}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -145,15 +148,15 @@ TEST_F(CalendarKeys, KeysMoveTheMarkedDayAcrossMonthsAndYearsWithinTheTable) {
     EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join('\n').toStdString();
 }
 
-TEST_F(CalendarKeys, FromATodayOutsideTheTableKeysLeadToItsNearerEnd) {
+TEST_F(CalendarKeys, FromATodayOutsideTheCalendarKeysLeadToItsNearerEnd) {
     const struct Case {
         Ymd today;
         Key key;
         Ymd marked;
     } cases[] = {
-        {{2051, 3, 5}, Right, {2050, 12, 31}},    {{2051, 3, 5}, Left, {2050, 12, 31}},
-        {{2051, 3, 5}, CtrlPageUp, {2050, 3, 5}}, {{1900, 6, 1}, Left, {1901, 1, 1}},
-        {{1900, 6, 1}, PageDown, {1901, 1, 1}},
+        {{2401, 3, 5}, Right, {2400, 12, 31}},    {{2401, 3, 5}, Left, {2400, 12, 31}},
+        {{2401, 3, 5}, CtrlPageUp, {2400, 3, 5}}, {{1599, 6, 1}, Left, {1600, 1, 1}},
+        {{1599, 6, 1}, PageDown, {1600, 1, 1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.today);
@@ -227,9 +230,9 @@ TEST(CalendarDayName, SaysDateWeekdayLunarDateAndEveryAnnotation) {
         {{2023, 4, 5}, "2023年4月5日 星期三 农历闰二月十五 清明"},
         // The cell shows only the festival; the name has both.
         {{2020, 10, 1}, "2020年10月1日 星期四 农历八月十五 国庆节 中秋节"},
-        // Outside the lunar table: no lunar part, Gregorian holidays still.
-        {{2051, 10, 1}, "2051年10月1日 星期日 国庆节"},
-        {{1900, 6, 1}, "1900年6月1日 星期五 儿童节"},
+        // Outside the calendar: no lunar part, Gregorian holidays still.
+        {{2401, 10, 1}, "2401年10月1日 星期一 国庆节"},
+        {{1599, 6, 1}, "1599年6月1日 星期二 儿童节"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.day);

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QTest>
+#include <QToolTip>
 
 #include <memory>
 #include <ostream>
@@ -13,6 +15,7 @@
 
 #include "calendar/DateWin.h"
 #include "calendar/UpDown.h"
+#include "engine/ChineseCalendar.h"
 #include "engine/DateCn.h"
 #include "platform/Clock.h"
 #include "tests/support/Fakes.h"
@@ -84,20 +87,21 @@ TEST_F(CalendarWindow, HasItsCaptionClientAreaAndControlsBackToFront) {
     EXPECT_EQ(window->windowTitle(), "Zantir日历");
     EXPECT_EQ(window->size(), QSize(331, 285));
 
-    // DayGrid carries the keyboard focus for the cells and draws only its
-    // focus ring, over them.
+    // DayGrid carries the keyboard focus for the cells and draws only the
+    // anniversaries' marks and its focus ring: over the day marker, under the
+    // cells' text.
     std::vector<QString> expected = {"Shape1", "Image1", "Label20", "Label16",
                                      "Bevel2", "Shape2", "Label1"};
     for (int i = 2; i <= 8; ++i) expected.push_back(QStringLiteral("Label%1").arg(i));
     expected.insert(expected.end(), {"day1", "Cnday"});
     for (int i = 9; i <= 15; ++i) expected.push_back(QStringLiteral("Label%1").arg(i));
     expected.insert(expected.end(),
-                    {"Bevel1", "Label17", "Label18", "Label19", "Label21", "Label22"});
+                    {"Bevel1", "Label17", "Label18", "Label19", "Label21", "Label22", "DayGrid"});
     for (int i = 1; i <= 37; ++i) {
         expected.push_back(QStringLiteral("DayLabel%1").arg(i));
         expected.push_back(QStringLiteral("LunarLabel%1").arg(i));
     }
-    expected.insert(expected.end(), {"DayGrid", "UpDown1", "UpDown2", "StaticText1"});
+    expected.insert(expected.end(), {"UpDown1", "UpDown2", "StaticText1"});
 
     std::vector<QString> stacking;
     for (const QObject* o : window->children()) {
@@ -168,8 +172,8 @@ TEST_F(CalendarWindow, DesignedControlsHaveTheirPlaceFontAndColour) {
     for (const auto& o : others) {
         EXPECT_EQ(child<QWidget>(o.name)->geometry(), o.geometry) << o.name;
     }
-    EXPECT_EQ(yearSpinner()->minimum(), 1901);
-    EXPECT_EQ(yearSpinner()->maximum(), 2050);
+    EXPECT_EQ(yearSpinner()->minimum(), 1600);
+    EXPECT_EQ(yearSpinner()->maximum(), 2400);
     EXPECT_EQ(monthSpinner()->minimum(), 1);
     EXPECT_EQ(monthSpinner()->maximum(), 12);
 }
@@ -306,9 +310,41 @@ const MonthCase kMonths[] = {
       {36, 30, "廿五", kLunarDay}}},
 };
 
-TEST_F(CalendarWindow, DrawsEveryCellOfAMonthWithItsTextAndColour) {
-    open(2023, 3, 22);
-    for (const MonthCase& m : kMonths) {
+// Months around the tables' years, from the computed calendar; the dates
+// are those of the Hong Kong Observatory's conversion tables.
+const MonthCase kComputedMonths[] = {
+    {"the first lunar new year after the tables",
+     2051,
+     2,
+     4,
+     31,
+     {{7, 4, "立春", kTerm},
+      {13, 10, "除夕", kFestival},
+      {14, 11, "春节", kFestival},
+      {15, 12, "初二", kLunarDay},
+      {17, 14, "情人节", kHoliday},
+      {22, 19, "雨水", kTerm},
+      {28, 25, "元宵节", kFestival}}},
+    {"a leap eighth month; 中秋节 over the term 白露",
+     2052,
+     9,
+     1,
+     30,
+     {{7, 7, "中秋节", kFestival},
+      {10, 10, "教师节", kHoliday},
+      {22, 22, "秋分", kTerm},
+      {23, 23, "闰八", kMonthName},
+      {24, 24, "初二", kLunarDay}}},
+};
+
+// The engine computes the calendar beyond its tables once it has the astronomy.
+bool ComputesBeyondTheTables() {
+    return DateCn::ChineseDayOf(EncodeDate(2051, 2, 11)).code != 0;
+}
+
+class CalendarMonths : public CalendarWindow {
+protected:
+    void expectDrawn(const MonthCase& m) {
         SCOPED_TRACE(m.what);
         window->ShowMonth(EncodeDate(m.year, m.month, 1));
 
@@ -341,6 +377,86 @@ TEST_F(CalendarWindow, DrawsEveryCellOfAMonthWithItsTextAndColour) {
                 EXPECT_EQ(textColour(lunarCell(k)), QColor(kLunarDay))
                     << lunarCell(k)->text().toStdString();
             }
+        }
+    }
+};
+
+TEST_F(CalendarMonths, DrawsEveryCellOfAMonthWithItsTextAndColour) {
+    open(2023, 3, 22);
+    for (const MonthCase& m : kMonths) expectDrawn(m);
+}
+
+TEST_F(CalendarMonths, AroundTheTablesTheComputedCalendarFillsTheCells) {
+    if (!ComputesBeyondTheTables()) GTEST_SKIP() << "the engine has no calendar beyond its tables";
+    open(2023, 3, 22);
+    for (const MonthCase& m : kComputedMonths) expectDrawn(m);
+
+    // The animal changes with the computed lunar new year.
+    open(2051, 2, 10);
+    EXPECT_EQ(label("Label21")->text(), "午马");
+    open(2051, 2, 11);
+    EXPECT_EQ(label("Label21")->text(), "未羊");
+}
+
+// ---- Uncertain days -------------------------------------------------------------
+
+// The first day of [from, to] whose computed calendar carries `flag`; 0 for none.
+TDateTime FirstDoubtful(TDateTime from, TDateTime to, DateCn::DayDoubt flag) {
+    for (TDateTime day = from; day <= to; ++day)
+        if (DateCn::ChineseDayOf(day).doubt & flag) return day;
+    return 0;
+}
+
+TEST_F(CalendarWindow, AnUncertainDaySaysWhatMayBeADayOffInItsTooltipAndName) {
+    if (!ComputesBeyondTheTables()) GTEST_SKIP() << "the engine has no calendar beyond its tables";
+    const struct Case {
+        const char* what;
+        TDateTime from, to;
+        DateCn::DayDoubt flag;
+    } cases[] = {
+        {"a month start before the tables", EncodeDate(1600, 1, 1), EncodeDate(1900, 12, 31),
+         DateCn::DoubtMonthStart},
+        {"a term in the tables' years", EncodeDate(1901, 1, 1), EncodeDate(2050, 12, 31),
+         DateCn::DoubtSolarTerm},
+        {"a month start after the tables", EncodeDate(2051, 1, 1), EncodeDate(2400, 12, 31),
+         DateCn::DoubtMonthStart},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TDateTime day = FirstDoubtful(c.from, c.to, c.flag);
+        ASSERT_NE(day, 0) << "no such day";
+        const DateCn::ChineseDay computed = DateCn::ChineseDayOf(day);
+        const QString term = QString::fromUtf8(DateCn::SolarTermNameOf(computed).data());
+        const QString note = c.flag == DateCn::DoubtMonthStart
+                                 ? QStringLiteral("农历日期可能相差一日（合朔时刻临近子夜）")
+                                 : (term.isEmpty() ? QStringLiteral("节气") : term) +
+                                       QStringLiteral("的日期可能相差一日（交节时刻临近子夜）");
+        std::uint16_t y = 0, m = 0, d = 0;
+        DateCn::DecodeDate(day, y, m, d);
+        open(y, m, d);
+        const int k = DateCn::DayOfWeek(EncodeDate(y, m, 1)) + d - 1;
+        EXPECT_TRUE(dayCell(k)->toolTip().contains(note)) << dayCell(k)->toolTip().toStdString();
+        EXPECT_EQ(lunarCell(k)->toolTip(), dayCell(k)->toolTip());
+        EXPECT_TRUE(DateWin::DayName(day).endsWith(dayCell(k)->toolTip()))
+            << DateWin::DayName(day).toStdString();
+        // The mouse resting on the cell's lunar text brings the tooltip up.
+        const QPoint spot = lunarCell(k)->geometry().center();
+        QWidget* under = window->childAt(spot);
+        ASSERT_EQ(under, lunarCell(k));
+        QHelpEvent help(QEvent::ToolTip, under->mapFrom(window.get(), spot),
+                        window->mapToGlobal(spot));
+        QApplication::sendEvent(under, &help);
+        EXPECT_EQ(QToolTip::text(), lunarCell(k)->toolTip());
+        QToolTip::hideText();
+        // The look stays: the mark is in the tooltip, not in the cell's text.
+        EXPECT_FALSE(lunarCell(k)->text().contains(QLatin1Char('?')));
+        // Certain days say nothing of it.
+        for (int other = 1; other <= DateWin::DaysInMonthOf(y, m); ++other) {
+            const TDateTime date = EncodeDate(y, m, static_cast<std::uint16_t>(other));
+            if (DateCn::ChineseDayOf(date).doubt != DateCn::DoubtNone) continue;
+            const int cell = DateCn::DayOfWeek(EncodeDate(y, m, 1)) + other - 1;
+            EXPECT_EQ(dayCell(cell)->toolTip(), "") << other;
+            EXPECT_EQ(lunarCell(cell)->toolTip(), "") << other;
         }
     }
 }
@@ -387,8 +503,8 @@ TEST_F(CalendarWindow, ArrowsAgainstTheLimitsLeaveTheWindowUnchanged) {
         calendar::UpDown::Button arrow;
     };
     const Case cases[] = {
-        {2050, 6, 15, "UpDown1", calendar::UpDown::Button::Up},
-        {1901, 6, 15, "UpDown1", calendar::UpDown::Button::Down},
+        {2400, 6, 15, "UpDown1", calendar::UpDown::Button::Up},
+        {1600, 6, 15, "UpDown1", calendar::UpDown::Button::Down},
         {2023, 12, 15, "UpDown2", calendar::UpDown::Button::Up},
         {2023, 1, 15, "UpDown2", calendar::UpDown::Button::Down},
     };
@@ -463,9 +579,9 @@ TEST_F(CalendarWindow, ClickingTheYearOrTheMonthShowsOnlyItsSpinner) {
     EXPECT_TRUE(monthSpinner()->isHidden());
 }
 
-// ---- Today outside 1901 to 2050 -------------------------------------------------
+// ---- Today outside 1600 to 2400 -------------------------------------------------
 
-TEST_F(CalendarWindow, AClockOutsideTheTableShowsItsMonthAndTheSpinnerStartsAtTheLimit) {
+TEST_F(CalendarWindow, AClockOutsideTheCalendarShowsItsMonthAndTheSpinnerStartsAtTheLimit) {
     struct Case {
         int year, month, day;
         int firstCell, days;
@@ -474,10 +590,10 @@ TEST_F(CalendarWindow, AClockOutsideTheTableShowsItsMonthAndTheSpinnerStartsAtTh
         int afterArrow;
     };
     const Case cases[] = {
-        {1899, 7, 15, 7, 31, 1901, calendar::UpDown::Button::Up, calendar::UpDown::Button::Down,
-         1902},
-        {2051, 2, 10, 4, 28, 2050, calendar::UpDown::Button::Down, calendar::UpDown::Button::Up,
-         2049},
+        {1599, 7, 15, 5, 31, 1600, calendar::UpDown::Button::Up, calendar::UpDown::Button::Down,
+         1601},
+        {2401, 2, 10, 5, 28, 2400, calendar::UpDown::Button::Down, calendar::UpDown::Button::Up,
+         2399},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.year);

@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "calendar/DateWin.h"
+#include "engine/ChineseCalendar.h"
 #include "engine/DateCn.h"
 #include "platform/Clock.h"
 #include "tests/support/Pixels.h"
@@ -105,6 +106,14 @@ TEST_F(CalendarLooks, TextsFitTheirDesignBoxes) {
         const QFontMetrics metrics(l->font());
         EXPECT_LE(metrics.horizontalAdvance(l->text()), name == std::string("Label1") ? 76 : 36);
         EXPECT_LE(metrics.height(), name == std::string("Label1") ? 41 : 37);
+    }
+    // Every year the spinner reaches fits the year's box and the watermark's.
+    for (int year = DateCn::CalendarFirstYear; year <= DateCn::CalendarLastYear; ++year) {
+        const QString text = QString::number(year);
+        const QFontMetrics yearFont(label("Label1")->font());
+        const QFontMetrics watermarkFont(label("Label20")->font());
+        ASSERT_LE(yearFont.horizontalAdvance(text), 76) << year;
+        ASSERT_LE(watermarkFont.tightBoundingRect(text).width(), 313) << year;
     }
     for (int k = 1; k <= 37; ++k) {
         for (const QLabel* cell : {DateWin::DayLabels[k], DateWin::LunarLabels[k]}) {

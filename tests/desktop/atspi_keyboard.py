@@ -5,11 +5,12 @@ Starts the program, finds it on the accessibility bus as a frame, counts the
 focusable links of the main window and hears their marks as words, opens the
 calendar, finds today's cell by its name, moves to tomorrow with the Right
 key and reads the newly focused cell, reads every cell of the month on show
-by its date and nothing that says a day again, and closes it with Escape.
-Then About (the focus on its link), Customer Service (each heading with its
-paragraph), a reading window (a frame with its text named after the reading,
-closed by Escape) and the exit dialog (buttons read as words, the mnemonic
-as their shortcut), which it answers no.
+by its date and nothing that says a day again, opens that day's almanac with
+Enter, reads its page and closes it with Escape, and closes the calendar
+with Escape. Then About (the focus on its link), Customer Service (each
+heading with its paragraph), a reading window (a frame with its text named
+after the reading, closed by Escape) and the exit dialog (buttons read as
+words, the mnemonic as their shortcut), which it answers no.
 
 Run on an X server and a session bus of its own:
     xvfb-run -a dbus-run-session -- atspi_keyboard.py PATH/TO/omenwise
@@ -30,6 +31,7 @@ from gi.repository import Atspi  # noqa: E402
 WEEKDAYS = "一二三四五六日"  # date.weekday(): Monday is 0
 WAIT_SECONDS = 30
 XK_RIGHT = 0xFF53
+XK_RETURN = 0xFF0D
 XK_ESCAPE = 0xFF1B
 
 
@@ -168,14 +170,14 @@ def run(program):
     cell = wait_for("a focused day cell", focused_cell)
     if not cell.get_name().startswith(day_prefix(today)):
         fail(f"the focused cell is {cell.get_name()!r}, not today ({day_prefix(today)})")
-    if 1901 <= today.year <= 2050 and " 农历" not in cell.get_name():
+    if 1600 <= today.year <= 2400 and " 农历" not in cell.get_name():
         fail(f"today's cell has no lunar date: {cell.get_name()!r}")
     read_month(grid, today)
 
     # Right moves to tomorrow, crossing into the next month where it must.
     tomorrow = today + datetime.timedelta(days=1)
-    if tomorrow.year > 2050:
-        tomorrow = today  # the last day of the table stays put
+    if tomorrow.year > 2400:
+        tomorrow = today  # the calendar's last day stays put
     Atspi.generate_keyboard_event(XK_RIGHT, None, Atspi.KeySynthType.SYM)
     cell = wait_for(
         f"the focus on {day_prefix(tomorrow)}",
@@ -186,6 +188,7 @@ def run(program):
     print(f"focused after Right: {cell.get_name()}")
     read_month(grid, tomorrow)
     read_calendar_controls(calendar, grid)
+    read_almanac(app, calendar, tomorrow)
     close_by_escape(calendar)
 
     about = open_window(app, main_window, "关于系统", "关于系统")
@@ -286,6 +289,29 @@ def read_in_pairs(window):
     at = [i for i, t in enumerate(texts) if t.startswith(headings)]
     if len(texts) != 8 or at != [0, 2, 4, 6]:
         fail(f"Customer Service reads {texts}")
+
+
+def read_almanac(app, calendar, day):
+    """Enter opens the day's almanac beside the calendar; Escape closes it."""
+    Atspi.generate_keyboard_event(XK_RETURN, None, Atspi.KeySynthType.SYM)
+    title = f"黄历 {day.year}年{day.month}月{day.day}日"
+    window = wait_for(
+        f"the window {title}",
+        lambda: next((w for w in children(app) if w is not None and w.get_name() == title), None),
+    )
+    page = wait_for(
+        "the almanac's page",
+        lambda: next((n for n in walk(window) if n.get_name().endswith("的黄历")), None),
+    )
+    content = Atspi.Text.get_text(page, 0, Atspi.Text.get_character_count(page))
+    if 1600 <= day.year <= 2400 and "年柱以立春为界" not in content:
+        fail(f"the almanac reads {content[:80]!r}")
+    print(f"almanac: {content.splitlines()[0]} / {content.splitlines()[2]}")
+    Atspi.generate_keyboard_event(XK_ESCAPE, None, Atspi.KeySynthType.SYM)
+    wait_for("the almanac to close",
+             lambda: all(w is None or w.get_name() != title for w in children(app)))
+    if not any(w is not None and w.get_name() == "Zantir日历" for w in children(app)):
+        fail("closing the almanac closed the calendar")
 
 
 def read_month(grid, day):

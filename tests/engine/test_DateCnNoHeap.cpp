@@ -1,12 +1,17 @@
-// The engine answers from constant tables and must never touch the heap: this
-// binary replaces the global operator new to count every allocation.
+// The engine answers from constant tables, or from astronomy worked out on the
+// stack and kept in a static cache, and must never touch the heap: this binary
+// replaces the global operator new to count every allocation.
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <new>
 
+#include "engine/Almanac.h"
+#include "engine/CalendarCache.h"
+#include "engine/ChineseCalendar.h"
 #include "engine/DateCn.h"
 
 namespace {
@@ -110,6 +115,67 @@ TEST(NoHeap, NoEngineCallAllocates) {
     bytes += static_cast<std::size_t>(Today());
     const long after = allocations;
     EXPECT_EQ(after - before, 0) << "over " << calls << " dates";
+    EXPECT_GT(bytes, 0u);
+}
+
+// The calendar from astronomy, from a cold cache: the first call for each
+// year works out its terms and months, full models included.
+TEST(NoHeap, NoCalendarCallAllocates) {
+    static CalendarCache fresh;
+    std::size_t sum = 0;
+    long calls = 0;
+    const long before = allocations;
+    for (TDateTime date = DayNumberOf(1599, 12, 1); date <= DayNumberOf(2401, 1, 31); date += 3.7) {
+        const ChineseDay day = ChineseDayOf(date);
+        sum += static_cast<std::size_t>(day.code + day.lunarYear + day.monthLength + day.solarTerm +
+                                        day.doubt) +
+               static_cast<std::size_t>(ChineseDayOf(date, fresh).code) + MonthNameOf(day).size() +
+               DayNameOf(day).size() + SolarTermNameOf(day).size() + FestivalOf(date).size() +
+               LunarYearAnimalOf(date).size() + static_cast<std::size_t>(InCalendarRange(date));
+        int y = 0, m = 0, d = 0;
+        CivilOf(static_cast<DayNumber>(date), y, m, d);
+        sum += static_cast<std::size_t>(DayNumberOf(y, m, d));
+        ++calls;
+    }
+    for (int year : {1599, 1600, 1913, 2033, 2400, 2401}) {
+        const LunarYear lunar = LunarYearOf(year);
+        DayNumber day = 0;
+        sum += static_cast<std::size_t>(lunar.monthCount) + DayOfLunarDate(year, 1, false, 1, day) +
+               static_cast<std::size_t>(day);
+        JulianDayUT moons[13];
+        sum += static_cast<std::size_t>(NewMoonsOf(year, moons, 13));
+        for (int term = 0; term <= 25; ++term) {
+            const JulianDayUT instant = SolarTermInstant(year, term);
+            sum += static_cast<std::size_t>(SolarTermDay(year, term)) +
+                   static_cast<std::size_t>(CalendarUtcOffsetSeconds(instant)) +
+                   static_cast<std::size_t>(
+                       std::isnan(instant) ? 0 : BeijingDayOf(instant) + CalendarDayOf(instant));
+        }
+    }
+    sum += SolarTermName(3).size();
+    const long after = allocations;
+    EXPECT_EQ(after - before, 0) << "over " << calls << " dates";
+    EXPECT_GT(sum, 0u);
+}
+
+// The almanac over the whole calendar, hours included.
+TEST(NoHeap, NoAlmanacCallAllocates) {
+    std::size_t bytes = 0;
+    const long before = allocations;
+    for (TDateTime date = DayNumberOf(1599, 12, 1); date <= DayNumberOf(2401, 1, 31); date += 2.7) {
+        const Almanac a = AlmanacOf(date);
+        const Shichen hour = ShichenOf(date);
+        bytes += static_cast<std::size_t>(a.known) + CycleName(a.yearCycle).size() +
+                 CycleName(a.monthCycle).size() + NaYinName(a.dayCycle).size() +
+                 OfficerName(a.officer).size() + SpiritName(a.daySpirit).size() +
+                 ShaDirection(a.dayCycle % 12).size() + MansionFullName(a.mansion).size() +
+                 PengZuOfStem(a.dayCycle % 10).size() + PengZuOfBranch(a.dayCycle % 12).size() +
+                 OfficerSuits(a.officer).size() + OfficerAvoids(a.officer).size() +
+                 CycleName(HourCycleOf(DayCycleOf(hour.day), hour.branch)).size() +
+                 SpiritName(HourSpiritOf(a.dayCycle, hour.branch)).size() +
+                 static_cast<std::size_t>(MillisecondsToNextShichen(date));
+    }
+    EXPECT_EQ(allocations - before, 0);
     EXPECT_GT(bytes, 0u);
 }
 

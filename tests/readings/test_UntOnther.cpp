@@ -15,9 +15,15 @@
 #include <QStackedWidget>
 #include <QStringList>
 #include <QTest>
+#include <QTextBlock>
+#include <QTimer>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
+#include "engine/DateCn.h"
+#include "platform/Clock.h"
 #include "platform/GroovedPanel.h"
 #include "readings/UntOnther.h"
 
@@ -123,11 +129,17 @@ const Omen kOmens[] = {
     {"耳鸣测吉凶", 6, "TabSheet7", "RzMemo7"},
 };
 
-// Opens windows and makes sure none outlives its test.
+// 11 December 2026 at `hours` o'clock.
+DateCn::TDateTime At(double hours) {
+    return DateCn::EncodeDate(2026, 12, 11) + hours / 24.0;
+}
+
+// Opens windows and makes sure none outlives its test. The clock stands at
+// 2:00, the period read first on the first page, unless a test moves it.
 class ReadingWindowTest : public ::testing::Test {
 protected:
     TFormOnther* Open(const QString& caption, int page) {
-        TFormOnther* form = ShowOmenReading(caption, page);
+        TFormOnther* form = ShowOmenReading(caption, page, &clock);
         opened_.append(form);
         return form;
     }
@@ -143,6 +155,8 @@ protected:
         }
         FlushDeletes();
     }
+
+    platform::FixedClock clock{At(2.0)};
 
 private:
     QList<QPointer<TFormOnther>> opened_;
@@ -452,6 +466,190 @@ TEST_F(ReadingWindowTest, EscapeClosesTheWindowAndOnlyIt) {
     EXPECT_TRUE(second.isNull()) << "closed and freed";
     ASSERT_FALSE(first.isNull());
     EXPECT_TRUE(first->isVisible());
+}
+
+}  // namespace
+
+namespace {
+
+QString Highlighted(QPlainTextEdit* memo) {
+    const QList<QTextEdit::ExtraSelection> selections = memo->extraSelections();
+    if (selections.size() != 1) return QStringLiteral("<%1 highlights>").arg(selections.size());
+    EXPECT_EQ(selections[0].format.background().color(), UntOnther::kNowHighlight);
+    return selections[0].cursor.selectedText();
+}
+
+QString ExpectedLegendLine(int line) {
+    return QString::fromUtf8(kExpectedLegend[line]);
+}
+
+// The rectangle in `image` coloured as the highlight; empty when there is none.
+QRect HighlightIn(const QImage& image) {
+    QRect box;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y) == UntOnther::kNowHighlight) box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+double Luminance(QColor c) {
+    const auto channel = [](double v) {
+        v /= 255.0;
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
+}
+
+double Contrast(QColor a, QColor b) {
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+const struct {
+    double hours;
+    const char* legend;  // the period's hours as the legend gives them
+    const char* page0;
+    const char* page1;
+    const char* page5;
+    const char* page6;
+} kNow[] = {
+    {14.33, "未时13点-15点", "下午 1点-下午3点 有人请食饭，吉利之事将会降临你身。",
+     "未时：主有镅讼，口舌是非。", "未时：主有客至，相求之事。", "未时：左主饮食，右主人来。"},
+    {23.5, "子时为23点-1点", "晚上11点-凌晨1点 有人欢朋宴客。", "子时：主有喜事，右主得财。",
+     "子时：主有僧道来商量事 。", "子时：左主女思，右主失财。"},
+    {0.5, "子时为23点-1点", "晚上11点-凌晨1点 有人欢朋宴客。", "子时：主有喜事，右主得财。",
+     "子时：主有僧道来商量事 。", "子时：左主女思，右主失财。"},
+    // Page 5 writes 巳时 as 已时; the reading is still the 巳 period's.
+    {9.0, "巳时为9点-11点", "早上9点-中午11点 有朋友将前来求财。", "巳时：主有要事，人相大吉。",
+     "已时：主有财物，之事不利。", "巳时：左主凶事，右主大吉。"},
+    {22.99, "亥时为21点-23点", "晚上9点-晚上11点 有惊无险，虚惊一场。",
+     "亥时：主有官非，口舌之事。", "亥时：主有官非，词讼之事。", "亥时：左主大吉，右主饮食。"},
+};
+
+// The period it is now stands out: its reading on every page, on a highlight
+// that the readings' colours stay readable on, and its hours in the legend.
+TEST_F(ReadingWindowTest, ThePeriodItIsNowStandsOut) {
+    for (const auto& now : kNow) {
+        SCOPED_TRACE(now.hours);
+        clock.set(At(now.hours));
+        TFormOnther* form = Open(kOmens[0]);
+        EXPECT_EQ(Highlighted(Memo(form, "RzMemo1")), QString::fromUtf8(now.page0));
+        EXPECT_EQ(Highlighted(Memo(form, "RzMemo2")), QString::fromUtf8(now.page1));
+        EXPECT_EQ(Highlighted(Memo(form, "RzMemo8")), QString::fromUtf8(now.page5));
+        EXPECT_EQ(Highlighted(Memo(form, "RzMemo7")), QString::fromUtf8(now.page6));
+
+        // The highlight lies under the period's hours and nothing else: the
+        // legend's own ink shows on it, and it spans that text's width.
+        auto* legend = form->findChild<QLabel*>(QStringLiteral("RzLabel1"));
+        const QImage image = legend->grab().toImage();
+        const QRect box = HighlightIn(image);
+        ASSERT_FALSE(box.isEmpty());
+        const QFontMetrics metrics(legend->font());
+        const QString period = QString::fromUtf8(now.legend);
+        EXPECT_NEAR(box.width(), metrics.horizontalAdvance(period) + 2, 2);
+        for (int line = 1; line <= 3; ++line) {
+            const QString text = ExpectedLegendLine(line);
+            if (!text.contains(period)) continue;
+            EXPECT_NEAR(box.left(), metrics.horizontalAdvance(text.left(text.indexOf(period))), 2);
+        }
+        int ink = 0;
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x)
+                ink += image.pixelColor(x, y).lightness() < 128;
+        EXPECT_GT(ink, 20) << "the legend's text draws over its highlight";
+    }
+    // Every period is found on every page, where a reading starts with its name.
+    const QStringList names = {"子", "丑", "寅", "卯", "辰", "巳", "午", "未", "申", "酉", "戌", "亥"};
+    for (int branch = 0; branch < 12; ++branch) {
+        clock.set(At(branch == 0 ? 0.0 : 2.0 * branch - 0.5));
+        TFormOnther* form = Open(kOmens[1]);
+        EXPECT_EQ(form->CurrentPeriod(), branch);
+        for (const Omen& omen : kOmens) {
+            if (omen.page == 0) continue;
+            const QString text = Highlighted(Memo(form, omen.memo));
+            const bool typo = omen.page == 5 && branch == 5;
+            EXPECT_TRUE(text.startsWith((typo ? QStringLiteral("已") : names[branch]) + "时"))
+                << omen.memo << " " << text.toStdString();
+        }
+        delete form;
+    }
+
+    const QColor ink[] = {QApplication::palette().color(QPalette::Text), QColor(0x00, 0x00, 0x80)};
+    for (const QColor& c : ink) EXPECT_GE(Contrast(c, UntOnther::kNowHighlight), 7.0) << c.name().toStdString();
+}
+
+// The window follows the clock while it is open, forwards, backwards and
+// across midnight, and never waits more than a minute to look again.
+TEST_F(ReadingWindowTest, ThePeriodMovesOnWithTheClock) {
+    clock.set(At(14.0 + 59.5 / 60));
+    TFormOnther* form = Open(kOmens[1]);
+    QPlainTextEdit* memo = Memo(form, "RzMemo2");
+    auto* timer = form->findChild<QTimer*>(QStringLiteral("PeriodTimer"));
+    ASSERT_NE(timer, nullptr);
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_NEAR(timer->interval(), 30'000, 100) << "the next period begins in half a minute";
+
+    const struct {
+        double hours;  // from 11 December
+        int branch;
+        const char* reading;
+    } steps[] = {
+        {14.999, 7, "未时：主有镅讼，口舌是非。"},
+        {15.0, 8, "申时：主有贵人，会道想见。"},
+        {10.0, 5, "巳时：主有要事，人相大吉。"},   // the clock was set back
+        {22.99, 11, "亥时：主有官非，口舌之事。"},
+        {23.0, 0, "子时：主有喜事，右主得财。"},   // the 子 period begins at 23:00
+        {24.5, 0, "子时：主有喜事，右主得财。"},   // and runs on past midnight
+        {25.0, 1, "丑时；主有烦恼，忧悉子事。"},
+        {-0.01, 0, "子时：主有喜事，右主得财。"},  // back across midnight
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.hours);
+        clock.set(At(step.hours));
+        form->PeriodTimerTimer();
+        EXPECT_EQ(form->CurrentPeriod(), step.branch);
+        EXPECT_EQ(Highlighted(memo), QString::fromUtf8(step.reading));
+        EXPECT_TRUE(timer->isActive());
+        EXPECT_GT(timer->interval(), 0);
+        EXPECT_LE(timer->interval(), 60'000);
+    }
+}
+
+// A screen reader hears the period with the reading it lands in.
+TEST_F(ReadingWindowTest, TheTextBoxSaysWhichPeriodItIs) {
+    clock.set(At(14.33));
+    TFormOnther* form = Open(kOmens[4]);
+    QPlainTextEdit* memo = Memo(form, kOmens[4].memo);
+    QAccessibleInterface* text = QAccessible::queryAccessibleInterface(memo);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text(QAccessible::Description), QStringLiteral("现在是未时，13点至15点"));
+    clock.set(At(23.2));
+    form->PeriodTimerTimer();
+    EXPECT_EQ(text->text(QAccessible::Description), QStringLiteral("现在是子时，23点至1点"));
+}
+
+// The first page is longer than its box: it opens scrolled just far enough
+// to show the period's reading, and not at all when that is at the top.
+TEST_F(ReadingWindowTest, ThePeriodsReadingIsScrolledIntoView) {
+    for (double hours : {21.5, 2.0, 12.0}) {
+        SCOPED_TRACE(hours);
+        clock.set(At(hours));
+        TFormOnther* form = Open(kOmens[0]);
+        QCoreApplication::processEvents();
+        QPlainTextEdit* memo = Memo(form, "RzMemo1");
+        const QTextCursor span = memo->extraSelections().constFirst().cursor;
+        QTextCursor start(memo->document());
+        start.setPosition(span.selectionStart());
+        QTextCursor end(memo->document());
+        end.setPosition(span.selectionEnd());
+        EXPECT_GE(memo->cursorRect(start).top(), 0);
+        EXPECT_LE(memo->cursorRect(end).bottom(), memo->viewport()->height());
+        if (hours == 2.0) {
+            EXPECT_EQ(memo->verticalScrollBar()->value(), 0);
+        } else if (hours == 21.5) {
+            EXPECT_GT(memo->verticalScrollBar()->value(), 0);
+        }
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "platform/BrowserLauncher.h"
 #include "platform/ErrorHandler.h"
+#include "platform/Notifier.h"
 
 namespace testing_support {
 
@@ -28,6 +29,15 @@ public:
     ~RecordingErrorReporter() override { platform::setErrorReporter(nullptr); }
     void show(const QString& message) override { messages.append(message); }
     QStringList messages;
+};
+
+// Records every notification instead of showing it.
+class FakeNotifier final : public platform::Notifier {
+public:
+    void notify(const QString& summary, const QString& body) override {
+        shown.append({summary, body});
+    }
+    QList<QPair<QString, QString>> shown;
 };
 
 }  // namespace testing_support

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "calendar/AlmanacWin.h"
 #include "calendar/DateWin.h"
 #include "readings/UntOnther.h"
 #include "shell/EndMsg.h"
@@ -35,6 +36,10 @@ private:
     QString page_;
 };
 
+struct Day {
+    std::uint16_t year, month, day;
+};
+
 }  // namespace
 
 const std::vector<Renderer>& renderers() {
@@ -65,25 +70,36 @@ const std::vector<Renderer>& renderers() {
                                   "眼跳测吉凶",     "耳热测吉凶", "耳鸣测吉凶"};
         for (int page = 0; page < 7; ++page) {
             const QString caption = QString::fromUtf8(readings[page]);
-            t.push_back({QStringLiteral("reading-%1").arg(page), [caption, page](Context&) {
+            t.push_back({QStringLiteral("reading-%1").arg(page), [caption, page](Context& c) {
                              return static_cast<QWidget*>(
-                                 UntOnther::ShowOmenReading(caption, page));
+                                 UntOnther::ShowOmenReading(caption, page, c.services.clock));
                          }});
         }
+        // "calendar-2023-01-22"
+        const auto dated = [](const char* kind, const Day& d) {
+            return QStringLiteral("%1-%2-%3-%4")
+                .arg(QLatin1String(kind))
+                .arg(d.year)
+                .arg(d.month, 2, 10, QLatin1Char('0'))
+                .arg(d.day, 2, 10, QLatin1Char('0'));
+        };
         // The lunar new year, the first day of a leap month, and a month whose
         // grid reaches the sixth row.
-        const struct {
-            int year, month, day;
-        } calendarDays[] = {{2023, 1, 22}, {2023, 3, 22}, {2024, 6, 1}};
-        for (const auto& d : calendarDays) {
-            const QString name = QStringLiteral("calendar-%1-%2-%3")
-                                     .arg(d.year)
-                                     .arg(d.month, 2, 10, QLatin1Char('0'))
-                                     .arg(d.day, 2, 10, QLatin1Char('0'));
+        for (const Day& d : {Day{2023, 1, 22}, Day{2023, 3, 22}, Day{2024, 6, 1}}) {
             auto clock =
                 std::make_shared<platform::FixedClock>(DateCn::EncodeDate(d.year, d.month, d.day));
-            t.push_back(
-                {name, [clock](Context&) -> QWidget* { return new DateWin::TFRM_Date(*clock); }});
+            t.push_back({dated("calendar", d),
+                         [clock](Context&) -> QWidget* { return new DateWin::TFRM_Date(*clock); }});
+        }
+        // The almanac of the screenshots' today, its hour marked; of the
+        // 立春 that begins the 甲辰 year; and of a 破 day, the longest 忌.
+        for (const Day& d : {Day{2026, 12, 11}, Day{2024, 2, 4}, Day{2026, 12, 10}}) {
+            const DateCn::TDateTime date = DateCn::EncodeDate(d.year, d.month, d.day);
+            t.push_back({dated("almanac", d), [date](Context& c) -> QWidget* {
+                             auto* almanac = new AlmanacWin::TFRM_Almanac(*c.services.clock);
+                             almanac->ShowDay(date);
+                             return almanac;
+                         }});
         }
         return t;
     }();

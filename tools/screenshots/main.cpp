@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
     const QStringList only = args.mid(1);
 
     screenshots::NoBrowser browser;
-    platform::FixedClock clock(46367.0);  // 11 December 2026
+    platform::FixedClock clock(46367.0 + 14.33 / 24);  // 11 December 2026, 14:20 (未时)
     screenshots::Context context;
     context.services.browser = &browser;
     context.services.clock = &clock;

@@ -1,0 +1,55 @@
+// The names of lunar months, days and years, and the rule of the lunar
+// festivals: shared by the table-driven functions of DateCn.h and the
+// calendar from astronomy. Internal to engine/.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace DateCn::names {
+
+inline constexpr std::string_view kMonthNames[13] = {
+    "",     "正月", "二月", "三月", "四月", "五月", "六月",
+    "七月", "八月", "九月", "十月", "冬月", "腊月",
+};
+inline constexpr std::string_view kLeapMonthNames[13] = {
+    "",     "闰正", "闰二", "闰三", "闰四", "闰五", "闰六",
+    "闰七", "闰八", "闰九", "闰十", "闰冬", "闰腊",
+};
+inline constexpr std::string_view kDayNames[31] = {
+    "",     "初一", "初二", "初三", "初四", "初五", "初六", "初七", "初八", "初九", "初十",
+    "十一", "十二", "十三", "十四", "十五", "十六", "十七", "十八", "十九", "二十", "廿一",
+    "廿二", "廿三", "廿四", "廿五", "廿六", "廿七", "廿八", "廿九", "三十",
+};
+inline constexpr std::string_view kYearAnimals[12] = {
+    "子鼠", "丑牛", "寅虎", "卯兔", "辰龙", "巳蛇", "午马", "未羊", "申猴", "酉鸡", "戌狗", "亥猪",
+};
+
+// The festival of a day with lunar code `code` (month * 100 + day, negated
+// in a leap month); `nextCode()` gives the next day's, asked only where 除夕
+// could be. Month names differ exactly when the signed month numbers differ
+// (a leap month's name starts with "闰"), so the numbers stand in for the names.
+template <class NextCode>
+constexpr std::string_view FestivalOf(std::int32_t code, NextCode nextCode) {
+    const int month = code / 100;
+    switch ((code < 0 ? -code : code) % 100) {
+        case 1:
+            return month == 1 ? "春节" : "";
+        case 5:
+            return month == 5 ? "端午节" : "";
+        case 7:
+            return month == 7 ? "七夕节" : "";
+        case 8:
+            return month == 12 ? "腊八节" : "";
+        case 9:
+            return month == 9 ? "重阳节" : "";
+        case 15:
+            return month == 8 ? "中秋节" : month == 1 ? "元宵节" : "";
+        default:
+            break;
+    }
+    if (month != 1 && nextCode() / 100 == 1) return "除夕";
+    return "";
+}
+
+}  // namespace DateCn::names
