@@ -16,6 +16,7 @@
 #include <cmath>
 #include <span>
 
+#include "platform/Accessible.h"
 #include "platform/Fonts.h"
 
 namespace AlmanacWin {
@@ -139,6 +140,7 @@ TFRM_Almanac::TFRM_Almanac(const platform::Clock& clock, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),
       clock_(clock) {
+    platform::InstallAccessibleInterface<TFRM_Almanac, platform::FrameAccessible>();
     setObjectName(QStringLiteral("FRM_Almanac"));
     setFont(platform::PixelFont(QStringLiteral("宋体"), 14));
     resize(kWidth, kHeight);

@@ -5,11 +5,12 @@ Starts the program, finds it on the accessibility bus as a frame, counts the
 focusable links of the main window and hears their marks as words, opens the
 calendar, finds today's cell by its name, moves to tomorrow with the Right
 key and reads the newly focused cell, reads every cell of the month on show
-by its date and nothing that says a day again, opens that day's almanac with
-Enter, reads its page and closes it with Escape, and closes the calendar
-with Escape. Then About (the focus on its link), Customer Service (each
-heading with its paragraph), a reading window (a frame with its text named
-after the reading, closed by Escape) and the exit dialog (buttons read as
+by its date and nothing that says a day again. Enter opens that day's almanac,
+which Escape closes; the day's menu (the Menu key) names the day's anniversary
+and opens the almanac too; Escape closes the calendar. Then About (the focus
+on its link), Customer Service (each heading with its paragraph), a reading
+window (a frame with its text named after the reading and the hour it is now
+as its description, closed by Escape) and the exit dialog (buttons read as
 words, the mnemonic as their shortcut), which it answers no.
 
 Run on an X server and a session bus of its own:
@@ -21,18 +22,22 @@ import datetime
 import os
 import subprocess
 import sys
+import tempfile
 import time
 
 import gi
 
 gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi  # noqa: E402
+from gi.repository import Atspi, GLib  # noqa: E402
 
 WEEKDAYS = "一二三四五六日"  # date.weekday(): Monday is 0
 WAIT_SECONDS = 30
 XK_RIGHT = 0xFF53
 XK_RETURN = 0xFF0D
 XK_ESCAPE = 0xFF1B
+XK_MENU = 0xFF67
+XK_DOWN = 0xFF54
+ANNIVERSARY = "测试纪念日"
 
 
 def day_prefix(day):
@@ -58,6 +63,10 @@ def wait_for(what, probe, seconds=WAIT_SECONDS):
         if time.monotonic() > deadline:
             fail(f"gave up waiting for {what}")
         time.sleep(0.2)
+        # Events a listener waits for arrive through the main loop.
+        for _ in range(1000):
+            if not GLib.MainContext.default().iteration(False):
+                break
 
 
 def children(node):
@@ -93,13 +102,32 @@ def main():
     env["QT_QPA_PLATFORM"] = "xcb"
     # Qt asks the bus whether a screen reader runs; none does here.
     env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
-    program = subprocess.Popen([sys.argv[1]], env=env)
-    try:
-        run(program)
-    finally:
-        program.kill()
-        program.wait(timeout=10)
+    with tempfile.TemporaryDirectory() as data:
+        # The user's own files stay out of it; the one anniversary the
+        # calendar must show falls on tomorrow.
+        env["XDG_DATA_HOME"] = data
+        write_anniversary(data, datetime.date.today() + datetime.timedelta(days=1))
+        program = subprocess.Popen([sys.argv[1]], env=env)
+        try:
+            run(program)
+        finally:
+            program.kill()
+            program.wait(timeout=10)
     print("PASS")
+
+
+def write_anniversary(data, day):
+    """A yearly Gregorian anniversary on `day`'s month and day."""
+    os.makedirs(os.path.join(data, "omenwise"))
+    lines = [
+        "BEGIN:VCALENDAR", "VERSION:2.0", "PRODID:-//atspi test//EN", "BEGIN:VEVENT",
+        "UID:atspi-test@omenwise", "DTSTAMP:20240101T000000Z",
+        f"DTSTART;VALUE=DATE:{day.year}{day.month:02}{day.day:02}", f"SUMMARY:{ANNIVERSARY}",
+        f"RRULE:FREQ=YEARLY;BYMONTH={day.month};BYMONTHDAY={day.day}",
+        "END:VEVENT", "END:VCALENDAR",
+    ]
+    with open(os.path.join(data, "omenwise", "anniversaries.ics"), "w", encoding="utf-8") as f:
+        f.write("\r\n".join(lines) + "\r\n")
 
 
 # The exit status that tells the wrapper the program could not even start,
@@ -186,10 +214,14 @@ def run(program):
         ),
     )
     print(f"focused after Right: {cell.get_name()}")
+    if tomorrow != today and f"纪念日：{ANNIVERSARY}" not in cell.get_name():
+        fail(f"tomorrow's cell does not name its anniversary: {cell.get_name()!r}")
     read_month(grid, tomorrow)
     read_calendar_controls(calendar, grid)
     read_almanac(app, calendar, tomorrow)
+    read_day_menu(app, calendar, tomorrow)
     close_by_escape(calendar)
+    print("calendar closed by Escape")
 
     about = open_window(app, main_window, "关于系统", "关于系统")
     mail = wait_for(
@@ -200,10 +232,12 @@ def run(program):
     if not has_state(mail, Atspi.StateType.FOCUSABLE) or not mail.get_name().startswith("邮件："):
         fail(f"About's link: {mail.get_name()!r}")
     close_by_escape(about)
+    print(f"About: the focus on {mail.get_name()}")
 
     service = open_window(app, main_window, "客户服务", "客户服务")
     read_in_pairs(service)
     close_by_escape(service)
+    print("Customer Service: each heading with its paragraph")
 
     reading = open_window(app, main_window, "打喷嚏占卜", "打喷嚏占卜吉凶")
     if reading.get_role() != Atspi.Role.FRAME:
@@ -214,6 +248,10 @@ def run(program):
     )
     if text.get_name() != "打喷嚏占卜吉凶":
         fail(f"the reading's text is named {text.get_name()!r}")
+    # The hour it is now, which the reading highlights.
+    if not text.get_description().startswith("现在是"):
+        fail(f"the reading's text is described {text.get_description()!r}")
+    print(f"reading: {text.get_name()}, {text.get_description()}")
     close_by_escape(reading)
 
     exit_dialog = open_window(app, main_window, "关闭系统", "退出系统")
@@ -228,6 +266,7 @@ def run(program):
     wait_for("the exit dialog to close", lambda: not showing(exit_dialog))
     if program.poll() is not None:
         fail("the program ended on 否")
+    print("exit dialog: 否 keeps the program running")
 
 
 def showing(node):
@@ -292,13 +331,21 @@ def read_in_pairs(window):
 
 
 def read_almanac(app, calendar, day):
-    """Enter opens the day's almanac beside the calendar; Escape closes it."""
+    """Enter opens the day's almanac beside the calendar."""
     Atspi.generate_keyboard_event(XK_RETURN, None, Atspi.KeySynthType.SYM)
+    close_almanac(app, calendar, day)
+
+
+def close_almanac(app, calendar, day):
+    """Reads the open almanac of `day`; Escape closes it, and the calendar
+    stays open with the keys."""
     title = f"黄历 {day.year}年{day.month}月{day.day}日"
     window = wait_for(
         f"the window {title}",
         lambda: next((w for w in children(app) if w is not None and w.get_name() == title), None),
     )
+    if window.get_role() != Atspi.Role.FRAME:
+        fail(f"the almanac is a {window.get_role_name()}, not a frame")
     page = wait_for(
         "the almanac's page",
         lambda: next((n for n in walk(window) if n.get_name().endswith("的黄历")), None),
@@ -307,11 +354,43 @@ def read_almanac(app, calendar, day):
     if 1600 <= day.year <= 2400 and "年柱以立春为界" not in content:
         fail(f"the almanac reads {content[:80]!r}")
     print(f"almanac: {content.splitlines()[0]} / {content.splitlines()[2]}")
-    Atspi.generate_keyboard_event(XK_ESCAPE, None, Atspi.KeySynthType.SYM)
-    wait_for("the almanac to close",
-             lambda: all(w is None or w.get_name() != title for w in children(app)))
+    close_by_escape(window)
     if not any(w is not None and w.get_name() == "Zantir日历" for w in children(app)):
         fail("closing the almanac closed the calendar")
+    wait_for("the calendar active again", lambda: has_state(calendar, Atspi.StateType.ACTIVE))
+
+
+def read_day_menu(app, calendar, day):
+    """The Menu key opens the marked day's menu: adding, the day's
+    anniversary, the list and the almanac, which its entry opens. A popup is
+    no child of the program's: it is found, as a screen reader finds it, by
+    the focus event of the item Down highlights."""
+    focused = []
+
+    def on_focus(event):
+        if event.detail1 and event.source.get_role() == Atspi.Role.MENU_ITEM:
+            focused.append(event.source)
+
+    listener = Atspi.EventListener.new(on_focus)
+    listener.register("object:state-changed:focused")
+    try:
+        Atspi.generate_keyboard_event(XK_MENU, None, Atspi.KeySynthType.SYM)
+        time.sleep(0.3)  # the menu takes the keys once it shows
+        Atspi.generate_keyboard_event(XK_DOWN, None, Atspi.KeySynthType.SYM)
+        item = wait_for("a focused item of the day's menu", lambda: focused and focused[-1])
+    finally:
+        listener.deregister("object:state-changed:focused")
+    menu = item.get_parent()
+    if menu.get_role() != Atspi.Role.POPUP_MENU:
+        fail(f"the day's menu is a {menu.get_role_name()}")
+    items = [n for n in children(menu) if n is not None and n.get_role() == Atspi.Role.MENU_ITEM]
+    names = [n.get_name() for n in items]
+    print(f"day menu: {names}")
+    expected = ["添加纪念日", f"修改“{ANNIVERSARY}”", "纪念日", "查看黄历"]
+    if len(names) != len(expected) or not all(n.startswith(e) for n, e in zip(names, expected)):
+        fail(f"the day's menu reads {names}")
+    Atspi.Action.do_action(items[-1], 0)
+    close_almanac(app, calendar, day)
 
 
 def read_month(grid, day):
