@@ -211,26 +211,31 @@ void TFrmmain::OpenInBrowser(const QString& address) {
     if (services_.browser) services_.browser->open(address);
 }
 
+void TFrmmain::OpenReading(const QString& caption, int page) {
+    // The reading's hour by the clock the program was given, as the calendar's.
+    UntOnther::ShowOmenReading(caption, page, services_.clock);
+}
+
 void TFrmmain::RzButton1Click() {
-    UntOnther::ShowOmenReading(QStringLiteral("打喷嚏占卜吉凶"), 0);
+    OpenReading(QStringLiteral("打喷嚏占卜吉凶"), 0);
 }
 void TFrmmain::RzButton12Click() {
-    UntOnther::ShowOmenReading(QStringLiteral("面热测吉凶"), 1);
+    OpenReading(QStringLiteral("面热测吉凶"), 1);
 }
 void TFrmmain::RzButton4Click() {
-    UntOnther::ShowOmenReading(QStringLiteral("心惊测吉凶"), 2);
+    OpenReading(QStringLiteral("心惊测吉凶"), 2);
 }
 void TFrmmain::RzButton6Click() {
-    UntOnther::ShowOmenReading(QStringLiteral("犬吠测吉凶"), 3);
+    OpenReading(QStringLiteral("犬吠测吉凶"), 3);
 }
 void TFrmmain::RzButton9Click() {
-    UntOnther::ShowOmenReading(QStringLiteral("眼跳测吉凶"), 4);
+    OpenReading(QStringLiteral("眼跳测吉凶"), 4);
 }
 void TFrmmain::RzButton10Click() {
-    UntOnther::ShowOmenReading(QStringLiteral("耳热测吉凶"), 5);
+    OpenReading(QStringLiteral("耳热测吉凶"), 5);
 }
 void TFrmmain::RzButton11Click() {
-    UntOnther::ShowOmenReading(QStringLiteral("耳鸣测吉凶"), 6);
+    OpenReading(QStringLiteral("耳鸣测吉凶"), 6);
 }
 
 void TFrmmain::RzButton5Click() {

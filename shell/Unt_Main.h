@@ -69,6 +69,8 @@ private:
     // True when the user confirmed.
     bool RunExitFlow();
     void styleControls();
+    // Opens a new reading window of `caption`, on `page`.
+    void OpenReading(const QString& caption, int page);
     void connectHandlers();
 
     std::unique_ptr<Ui::TFrmmain> ui;

@@ -66,6 +66,30 @@ TEST_F(MainWindowTest, EachOmenButtonOpensItsReadingOnItsPage) {
     }
 }
 
+TEST_F(MainWindowTest, ReadingsTellTheHourByTheMainWindowsClock) {
+    // Twelve hours apart: whatever the system's clock says, it is in another
+    // period than one of them.
+    const struct {
+        double time;
+        int branch;
+    } moments[] = {{3.5 / 24, 2 /* 寅 */}, {15.5 / 24, 8 /* 申 */}};
+    for (const auto& moment : moments) {
+        clock.set(46367.0 + moment.time);
+        for (const OmenButton& omen : kOmenButtons) {
+            SCOPED_TRACE(omen.button);
+            const auto before = ReadingWindows();
+            QTest::mouseClick(Child<QPushButton>(omen.button), Qt::LeftButton);
+            for (auto* form : ReadingWindows()) {
+                if (std::find(before.begin(), before.end(), form) == before.end()) {
+                    EXPECT_EQ(form->CurrentPeriod(), moment.branch);
+                }
+            }
+        }
+        EXPECT_EQ(ReadingWindows().size(), std::size(kOmenButtons));
+        for (auto* form : ReadingWindows()) delete form;
+    }
+}
+
 TEST_F(MainWindowTest, TwoClicksMakeTwoWindowsAndClosingOneLeavesTheRest) {
     auto* button = Child<QPushButton>("RzButton1");
     QTest::mouseClick(button, Qt::LeftButton);
