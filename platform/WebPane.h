@@ -67,8 +67,9 @@ public:
 // sandbox. Chromium will not run as root with its sandbox; a program run as
 // root, or told to go without the sandbox (QTWEBENGINE_DISABLE_SANDBOX, or
 // --no-sandbox in QTWEBENGINE_CHROMIUM_FLAGS), would render untrusted pages
-// unsandboxed, so it keeps its panes hidden. Only tests that must show
-// pages as root, as CI runs them, may turn the sandbox off.
+// unsandboxed, so it keeps its panes hidden. Only tests and the screenshot
+// tool, which show pages of their own from loopback as root as CI runs them,
+// may turn the sandbox off.
 enum class WebEngineSandbox { Required, OffForTestsAsRoot };
 
 // Must run before the QApplication is created: the engine needs shared

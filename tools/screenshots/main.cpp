@@ -30,7 +30,9 @@ int main(int argc, char** argv) {
     }
     qputenv("QT_SCALE_FACTOR", scale);
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-    platform::prepareWebEngine();
+    // The promotion demo shows only the repository's own pages, from
+    // loopback; as root, as CI runs it, the engine can have no sandbox.
+    platform::prepareWebEngine(platform::WebEngineSandbox::OffForTestsAsRoot);
     platform::Application app(argc, argv);
     shell::InitApplication(app);
 
