@@ -110,6 +110,16 @@ public:
         }
     }
 
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                            QPainter* painter, const QWidget* widget) const override {
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
+        // Some styles mark a focused combo or spin box only by tinting its
+        // border; the ring goes on the border, which its text never covers.
+        if ((control == CC_ComboBox || control == CC_SpinBox) &&
+            (option->state & State_HasFocus) && (option->state & State_KeyboardFocusChange))
+            DrawFocusRing(*painter, option->rect, option->palette.color(QPalette::WindowText));
+    }
+
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget) const override {
         QProxyStyle::drawControl(element, option, painter, widget);

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QImage>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
@@ -13,6 +14,9 @@
 #include <memory>
 #include <vector>
 
+#include "anniversaries/AnniversaryStore.h"
+#include "calendar/AnniversaryEditor.h"
+#include "calendar/AnniversaryList.h"
 #include "calendar/Controls.h"
 #include "calendar/DateWin.h"
 #include "platform/Clock.h"
@@ -66,6 +70,8 @@ TEST(FocusVisible, EveryControlTheKeyboardReachesShowsItsFocus) {
     testing_support::FakeBrowserLauncher browser;
     platform::FixedClock clock(DateCn::EncodeDate(2026, 12, 11));
     NoRegistry registry;
+    QTemporaryDir data;
+    anniversaries::AnniversaryStore store(data.filePath(QStringLiteral("anniversaries.ics")));
     shell::Services services;
     services.browser = &browser;
     services.clock = &clock;
@@ -87,6 +93,21 @@ TEST(FocusVisible, EveryControlTheKeyboardReachesShowsItsFocus) {
         {"reading",
          [] { return UntOnther::ShowOmenReading(QStringLiteral("打喷嚏占卜吉凶"), 0); },
          {"RzMemo1"}},
+        // Without anniversaries, editing and deleting are out of reach.
+        {"anniversaries",
+         [&] { return new calendar::AnniversaryList(store, clock); },
+         {"List", "Add", "Export", "Close"}},
+        {"anniversary form",
+         [&] {
+             // A 三十 and a year it began: every field of the form takes the keys.
+             anniversaries::Anniversary start = calendar::AnniversaryOnDay(clock.today());
+             start.day = 30;
+             start.originYear = 1990;
+             return new calendar::AnniversaryEditor(
+                 start, clock.today(), [](anniversaries::Anniversary&, QString&) { return false; });
+         },
+         {"Name", "Kind", "Calendar", "Leap", "Month", "Day", "HasOrigin", "OriginYear",
+          "Missing", "Save", "Cancel"}},
     };
     for (const auto& w : windows) {
         std::unique_ptr<QWidget> window(w.open());
