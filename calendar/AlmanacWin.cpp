@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QPainter>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextBrowser>
@@ -17,6 +18,7 @@
 #include <span>
 
 #include "platform/Accessible.h"
+#include "platform/Focus.h"
 #include "platform/Fonts.h"
 
 namespace AlmanacWin {
@@ -65,7 +67,11 @@ QString withoutJoiners(QString text) {
     return text.remove(kWordJoiner);
 }
 
-// Copies what it shows, without the joiners.
+// The ring round the page while it shows the focus, in the window's margin.
+constexpr int kRingWidth = 2;
+
+// Copies what it shows, without the joiners. The window it fills draws its
+// focus ring, so it tells the window when that may have changed.
 class Page final : public QTextBrowser {
 public:
     using QTextBrowser::QTextBrowser;
@@ -75,6 +81,31 @@ protected:
         auto* data = new QMimeData;
         data->setText(withoutJoiners(textCursor().selection().toPlainText()));
         return data;
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        QTextBrowser::keyPressEvent(event);
+        if (event->isAccepted()) keysUsed();
+    }
+    // The page is the window's only stop, so Tab leaves the focus where it
+    // is; it is the keyboard in use all the same.
+    bool focusNextPrevChild(bool next) override {
+        const bool moved = QTextBrowser::focusNextPrevChild(next);
+        keysUsed();
+        return moved;
+    }
+    void focusInEvent(QFocusEvent* event) override {
+        QTextBrowser::focusInEvent(event);
+        window()->update();
+    }
+    void focusOutEvent(QFocusEvent* event) override {
+        QTextBrowser::focusOutEvent(event);
+        window()->update();
+    }
+
+private:
+    void keysUsed() {
+        platform::NoteKeyboardUse(this);
+        window()->update();
     }
 };
 
@@ -153,8 +184,14 @@ TFRM_Almanac::TFRM_Almanac(const platform::Clock& clock, QWidget* parent)
     page_->setOpenLinks(false);
     page_->setFrameShape(QFrame::NoFrame);
     page_->document()->setDocumentMargin(12);
+    // The margin the focus ring takes is the page's own white, so without
+    // the ring the window looks all page.
+    QPalette background = palette();
+    background.setColor(QPalette::Window, page_->palette().color(QPalette::Base));
+    setPalette(background);
+    setAutoFillBackground(true);
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setContentsMargins(kRingWidth, kRingWidth, kRingWidth, kRingWidth);
     layout->addWidget(page_);
     setFocusProxy(page_);
 
@@ -188,6 +225,12 @@ void TFRM_Almanac::HourTimerTimer() {
     }
     const long long next = DateCn::MillisecondsToNextShichen(now);
     HourTimer->start(static_cast<int>(next > 0 ? std::min<long long>(next + 50, 60'000) : 60'000));
+}
+
+void TFRM_Almanac::paintEvent(QPaintEvent*) {
+    if (!platform::ShowsFocus(page_)) return;
+    QPainter painter(this);
+    platform::DrawFocusRing(painter, rect(), palette().color(QPalette::WindowText));
 }
 
 void TFRM_Almanac::closeEvent(QCloseEvent* event) {

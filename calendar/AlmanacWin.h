@@ -38,6 +38,8 @@ public:
     void HourTimerTimer();
 
 protected:
+    // The ring round the page while it shows the focus.
+    void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 

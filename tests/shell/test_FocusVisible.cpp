@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "anniversaries/AnniversaryStore.h"
+#include "calendar/AlmanacWin.h"
 #include "calendar/AnniversaryEditor.h"
 #include "calendar/AnniversaryList.h"
 #include "calendar/Controls.h"
@@ -93,6 +94,7 @@ TEST(FocusVisible, EveryControlTheKeyboardReachesShowsItsFocus) {
         {"reading",
          [] { return UntOnther::ShowOmenReading(QStringLiteral("打喷嚏占卜吉凶"), 0); },
          {"RzMemo1"}},
+        {"almanac", [&] { return new AlmanacWin::TFRM_Almanac(clock); }, {"AlmanacPage"}},
         // Without anniversaries, editing and deleting are out of reach.
         {"anniversaries",
          [&] { return new calendar::AnniversaryList(store, clock); },
