@@ -109,6 +109,39 @@ TEST_F(TwoScreens, WindowsOfAMainWindowOnThePrimaryOpenOnThePrimary) {
     }
 }
 
+TEST_F(TwoScreens, TheAlmanacOpensBesideItsCalendarOnTheCalendarsScreen) {
+    QCursor::setPos(Left()->geometry().center());
+    const auto main = openMain();
+    ASSERT_TRUE(CentredOn(*main, Left()));
+    DateWin::TFRM_Date calendar(clock, main.get());
+    calendar.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&calendar, 5000));
+    const QRect area = Left()->availableGeometry();
+    const struct {
+        const char* where;
+        QPoint at;
+    } places[] = {
+        {"room beside it", area.topLeft() + QPoint(100, 100)},
+        // Beside it the almanac would lie on the primary screen.
+        {"at the screen's right edge",
+         QPoint(area.right() + 1 - calendar.frameGeometry().width(), area.top() + 100)},
+    };
+    for (const auto& place : places) {
+        SCOPED_TRACE(place.where);
+        calendar.move(place.at);
+        calendar.OpenAlmanac(clock.today());
+        QWidget* almanac = calendar.almanac();
+        ASSERT_NE(almanac, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(almanac, 5000));
+        EXPECT_TRUE(area.contains(almanac->frameGeometry()));
+        if (place.at.x() < area.center().x()) {
+            EXPECT_GT(almanac->frameGeometry().left(), calendar.frameGeometry().right());
+        }
+        almanac->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 TEST_F(TwoScreens, TheExitDialogTakesItsPlaceOnTheMainWindowsScreen) {
     class NoRegistry final : public platform::Registry {
     public:
