@@ -16,7 +16,9 @@
 
 int main(int argc, char** argv) {
     // The pictures must not depend on the machine's display or its scaling.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The screen holds every window at twice the scale too: on a smaller one
+    // the resizable main window would shrink to fit it.
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" OMENWISE_SCREENSHOT_SCREEN);
     QByteArray scale = "1";
     if (argc > 1 && qstrncmp(argv[1], "--scale=", 8) == 0) {
         scale = QByteArray(argv[1] + 8);
