@@ -147,10 +147,6 @@ void prepareWebEngine(WebEngineSandbox mode) {
     QCoreApplication::setAttribute(Qt::AA_DisableShaderDiskCache);
     if (!qEnvironmentVariableIsSet("MESA_SHADER_CACHE_DISABLE"))
         qputenv("MESA_SHADER_CACHE_DISABLE", "true");
-    // A dialog a page brings up through the view (a colour picker) is one
-    // of ours, which the page's guard can keep off the screen; the desktop's
-    // own would not be.
-    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     sandbox.offAllowed = mode == WebEngineSandbox::OffForTestsAsRoot;
     // Chromium will not start as root with its sandbox at all.
     if (sandbox.offAllowed && geteuid() == 0 &&
