@@ -10,7 +10,6 @@
 
 #include "platform/ClickLabel.h"
 #include "platform/Picture.h"
-#include "platform/Registry.h"
 #include "shell/Addresses.h"
 #include "shell/EndMsg.h"
 #include "shell/Uabout.h"
@@ -23,6 +22,7 @@ using shell_testing::MainWindowTest;
 namespace {
 
 using shell_testing::kLinks;
+using shell_testing::PressOnFocus;
 
 QAccessibleInterface* Accessible(QObject* object) {
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(object);
@@ -35,12 +35,6 @@ struct AccessibilityOn {
     AccessibilityOn() { QAccessible::setActive(true); }
     ~AccessibilityOn() { QAccessible::setActive(false); }
 };
-
-void PressOnFocus(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QWidget* focus = QApplication::focusWidget();
-    ASSERT_NE(focus, nullptr);
-    QTest::keyClick(focus, key, modifiers);
-}
 
 }  // namespace
 
@@ -212,9 +206,7 @@ TEST(CustomerServiceWindow, EachHeadingIsReadWithItsParagraph) {
 // The buttons are read as their words, with their mnemonics as shortcuts.
 TEST(ExitDialog, ButtonsAreReadAsWordsWithTheirShortcuts) {
     AccessibilityOn on;
-    struct NoHive final : platform::Registry {
-        std::unique_ptr<platform::RegistryKey> openKey(const QString&) override { return nullptr; }
-    } hive;
+    testing_support::NoRegistry hive;
     EndMsg::TFrmMsG dialog(hive);
 
     QAccessibleInterface* self = Accessible(&dialog);
