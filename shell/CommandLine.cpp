@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <mutex>
 #include <string_view>
 
 namespace shell {
@@ -136,10 +138,27 @@ struct Held {
     QByteArray category;
     QString text;
 };
+// Qt's threads may log while the platform starts, and after: the lock keeps
+// the list whole while one thread adds and another replays it.
+std::mutex heldLock;
 QList<Held>* held = nullptr;
 QtMessageHandler passOn = nullptr;
 
+void passStraightOn(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (passOn)
+        passOn(type, context, text);
+    else
+        std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+}
+
 void holdOrEnd(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    std::unique_lock lock(heldLock);
+    // A thread that came here as the watch ended.
+    if (!held) {
+        lock.unlock();
+        passStraightOn(type, context, text);
+        return;
+    }
     if (type != QtFatalMsg) {
         held->append({type, QByteArray(context.category), text});
         return;
@@ -161,6 +180,7 @@ void holdOrEnd(QtMsgType type, const QMessageLogContext& context, const QString&
 }  // namespace
 
 PlatformStart::PlatformStart() {
+    const std::lock_guard lock(heldLock);
     held = new QList<Held>;
     passOn = qInstallMessageHandler(holdOrEnd);
 }
@@ -170,18 +190,19 @@ PlatformStart::~PlatformStart() {
 }
 
 void PlatformStart::started() {
-    if (!held) return;
-    qInstallMessageHandler(passOn);
-    for (Held& message : *held) {
+    std::unique_ptr<QList<Held>> messages;
+    {
+        const std::lock_guard lock(heldLock);
+        if (!held) return;
+        qInstallMessageHandler(passOn);
+        messages.reset(held);
+        held = nullptr;
+    }
+    for (Held& message : *messages) {
         QMessageLogContext context;
         context.category = message.category.constData();
-        if (passOn)
-            passOn(message.type, context, message.text);
-        else
-            std::fprintf(stderr, "%s\n", message.text.toLocal8Bit().constData());
+        passStraightOn(message.type, context, message.text);
     }
-    delete held;
-    held = nullptr;
 }
 
 }  // namespace shell

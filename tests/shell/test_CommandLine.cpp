@@ -2,9 +2,12 @@
 // without a display, and the reading of its arguments.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
 
+#include <atomic>
+#include <thread>
 #include <vector>
 
 #include "shell/CommandLine.h"
@@ -51,6 +54,42 @@ TEST(CommandLine, TakesItsOwnOptionsAndQtsAndNothingElse) {
         EXPECT_EQ(command.namesDisplay, c.namesDisplay);
         EXPECT_EQ(command.problem, c.problem);
     }
+}
+
+// Qt may log from threads of its own while the platform starts, and as the
+// watch ends: each message is passed on once, whether it was held or came
+// after, and the one that replays the held ones never races one that adds.
+// The race is narrow, so the watch ends many times over.
+TEST(PlatformStart, PassesOnEveryMessageOfEveryThreadOnce) {
+    static std::atomic<int> passedOn;
+    const QtMessageHandler before = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString&) { ++passedOn; });
+    constexpr int kRounds = 200;
+    constexpr int kMessages = 1000;
+    for (int round = 0; round < kRounds; ++round) {
+        passedOn = 0;
+        std::atomic<int> sent = 0;
+        {
+            shell::PlatformStart starting;
+            std::thread other([&sent] {
+                for (int i = 0; i < kMessages; ++i) {
+                    qInfo("message %d", i);
+                    ++sent;
+                }
+            });
+            // About half of them held; the watch ends while the rest come.
+            QElapsedTimer waited;
+            waited.start();
+            while (sent < kMessages / 2 && waited.elapsed() < 10000) std::this_thread::yield();
+            starting.started();
+            other.join();
+        }
+        if (passedOn != kMessages) {
+            ADD_FAILURE() << "round " << round << ": " << passedOn << " of " << kMessages;
+            break;
+        }
+    }
+    qInstallMessageHandler(before);
 }
 
 struct Outcome {
