@@ -1,5 +1,7 @@
 #include "platform/Fonts.h"
 
+#include <QByteArray>
+#include <QString>
 #include <QStringList>
 
 #include <fontconfig/fontconfig.h>
@@ -16,25 +18,36 @@ namespace {
 constexpr char kMingFamily[] = "AR PL UMing CN";
 constexpr int kFirstBitmapPixels = 11;
 constexpr int kLastBitmapPixels = 16;
-constexpr char kMingBitmaps[] = R"(<?xml version="1.0"?>
+
+// Fontconfig's rule for the strikes: bitmaps, not smoothed outlines. Its
+// bounds lie half a pixel outside them, so that the end sizes match whatever
+// rounding a requested size went through.
+QByteArray mingBitmapsRule() {
+    return QStringLiteral(R"(<?xml version="1.0"?>
 <!DOCTYPE fontconfig SYSTEM "fonts.dtd">
 <fontconfig>
   <match target="font">
-    <test name="family"><string>AR PL UMing CN</string></test>
-    <test name="pixelsize" compare="more_eq"><double>10.5</double></test>
-    <test name="pixelsize" compare="less_eq"><double>16.5</double></test>
+    <test name="family"><string>%1</string></test>
+    <test name="pixelsize" compare="more_eq"><double>%2</double></test>
+    <test name="pixelsize" compare="less_eq"><double>%3</double></test>
     <edit name="antialias" mode="assign"><bool>false</bool></edit>
     <edit name="embeddedbitmap" mode="assign"><bool>true</bool></edit>
   </match>
 </fontconfig>
-)";
+)")
+        .arg(QLatin1String(kMingFamily))
+        .arg(kFirstBitmapPixels - 0.5)
+        .arg(kLastBitmapPixels + 0.5)
+        .toUtf8();
+}
 
 void installRenderingSettings() {
     // Once per process: the rule would otherwise be stacked again on every call.
     static const bool loaded = [] {
         FcConfig* config = FcConfigGetCurrent();
+        const QByteArray rule = mingBitmapsRule();
         return config && FcConfigParseAndLoadFromMemory(
-                             config, reinterpret_cast<const FcChar8*>(kMingBitmaps), FcFalse);
+                             config, reinterpret_cast<const FcChar8*>(rule.constData()), FcFalse);
     }();
     (void)loaded;  // without fontconfig's rule the text is only fainter
 }

@@ -27,6 +27,15 @@ QScreen* screenOf(const QWidget* window) {
     return window->screen();
 }
 
+// The screen a new `window` opens on (see Placement.h).
+QScreen* screenFor(const QWidget* window) {
+    if (const QWidget* parent = window->parentWidget()) return screenOf(parent->window());
+    const QWidget* active = QApplication::activeWindow();
+    if (active && active != window) return screenOf(active);
+    if (QScreen* screen = QGuiApplication::screenAt(QCursor::pos())) return screen;
+    return QGuiApplication::primaryScreen();
+}
+
 // The frame's margins as far as they are known: none before the window
 // manager has framed the window.
 QMargins frameMargins(const QWidget* window) {
@@ -134,21 +143,11 @@ QPoint KeptInside(const QRect& frame, const QRect& available) {
     return at;
 }
 
-QScreen* ScreenFor(const QWidget* window) {
-    if (window) {
-        if (const QWidget* parent = window->parentWidget()) return screenOf(parent->window());
-        const QWidget* active = QApplication::activeWindow();
-        if (active && active != window) return screenOf(active);
-    }
-    if (QScreen* screen = QGuiApplication::screenAt(QCursor::pos())) return screen;
-    return QGuiApplication::primaryScreen();
-}
-
 namespace {
 
 void moveOnto(QWidget* window, const QPoint* designed) {
     if (!window) return;
-    QScreen* screen = ScreenFor(window);
+    QScreen* screen = screenFor(window);
     if (!screen) return;
     settleOn(window, screen);
     if (designed) window->move(screen->geometry().topLeft() + *designed);
@@ -168,7 +167,7 @@ void KeepOnScreen(QWidget* window) {
 
 void CentreOnScreen(QWidget* window) {
     if (!window) return;
-    QScreen* screen = ScreenFor(window);
+    QScreen* screen = screenFor(window);
     if (!screen) return;
     settleOn(window, screen);
     placeByFrame(window, screen);

@@ -7,7 +7,6 @@
 #include <QRect>
 #include <QSize>
 
-class QScreen;
 class QWidget;
 
 namespace platform {
@@ -22,26 +21,25 @@ QPoint CentredFramePosition(const QSize& frame, const QRect& available);
 // left or top edge where it is larger than the area.
 QPoint KeptInside(const QRect& frame, const QRect& available);
 
-// The screen a new top-level `window` opens on: its parent's; for a window
-// without a parent, that of the program's active window (the window it was
-// opened from); for the first window, the screen under the pointer; else the
-// primary screen. A window's own screen is the one that holds the centre of
-// its frame.
-QScreen* ScreenFor(const QWidget* window);
+// The functions below place a top-level window on the screen it opens on:
+// its parent's; for a window without a parent, that of the program's active
+// window (the window it was opened from); for the first window, the screen
+// under the pointer; else the primary screen. A window's own screen is the
+// one that holds the centre of its frame.
 
 // Moves the top-level `window` to `designed`, a position given from the
-// top-left corner of its screen (ScreenFor), and then just far enough to
-// bring its frame onto that screen's available area.
+// top-left corner of its screen, and then just far enough to bring its frame
+// onto that screen's available area.
 void PlaceOnScreen(QWidget* window, const QPoint& designed);
 
 // Leaves the top-level `window` where it was put, in the desktop's
 // coordinates, moved only as far as it must be to bring its frame onto the
-// available area of its screen (ScreenFor): a window placed beside its
-// parent goes no further than that screen's edge.
+// available area of its screen: a window placed beside its parent goes no
+// further than that screen's edge.
 void KeepOnScreen(QWidget* window);
 
 // Moves the top-level `window` so that its frame is centred in the available
-// area of its screen (ScreenFor); a resizable window larger than that area
+// area of its screen; a resizable window larger than that area
 // is first made as small as it must be to fit, so that it never reaches onto
 // another screen. Call it from the window's showEvent. The frame's size is
 // only known once the window manager has framed the window, so until then

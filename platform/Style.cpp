@@ -38,6 +38,15 @@ QImage StrokesKeptApart(const QImage& regular) {
     return bold;
 }
 
+// `option` as the base style sees it when the ring stands in for its own
+// marks of the focus.
+template <typename Option>
+Option Unfocused(const Option& option) {
+    Option unfocused = option;
+    unfocused.state &= ~QStyle::State_HasFocus;
+    return unfocused;
+}
+
 class ProgramStyle final : public QProxyStyle {
 public:
     explicit ProgramStyle(QStyle* base) : QProxyStyle(base) {}
@@ -87,8 +96,6 @@ public:
 
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget) const override {
-        const bool showsFocus =
-            (option->state & State_HasFocus) && (option->state & State_KeyboardFocusChange);
         switch (element) {
             case PE_FrameFocusRect:
                 // The style's own frame is a faint tint or a dotted line;
@@ -101,7 +108,7 @@ public:
                 QProxyStyle::drawPrimitive(element, option, painter, widget);
                 // A text box has no focus frame of its own: the ring goes on
                 // its border, which its text never covers.
-                if (showsFocus && qobject_cast<const QAbstractScrollArea*>(widget))
+                if (showsFocus(option) && qobject_cast<const QAbstractScrollArea*>(widget))
                     DrawFocusRing(*painter, option->rect,
                                   option->palette.color(QPalette::WindowText));
                 return;
@@ -110,26 +117,64 @@ public:
         }
     }
 
+    // Some styles mark a focused combo or spin box by tinting its border or
+    // filling its text's background, some with a focus frame inside it as
+    // well: it gets the ring alone, on the border, which its text never
+    // covers.
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
                             QPainter* painter, const QWidget* widget) const override {
-        QProxyStyle::drawComplexControl(control, option, painter, widget);
-        // Some styles mark a focused combo or spin box only by tinting its
-        // border; the ring goes on the border, which its text never covers.
-        if ((control == CC_ComboBox || control == CC_SpinBox) &&
-            (option->state & State_HasFocus) && (option->state & State_KeyboardFocusChange))
-            DrawFocusRing(*painter, option->rect, option->palette.color(QPalette::WindowText));
+        const auto* combo =
+            control == CC_ComboBox ? qstyleoption_cast<const QStyleOptionComboBox*>(option)
+                                   : nullptr;
+        const auto* spin =
+            control == CC_SpinBox ? qstyleoption_cast<const QStyleOptionSpinBox*>(option)
+                                  : nullptr;
+        if (!showsFocus(option) || (!combo && !spin)) {
+            QProxyStyle::drawComplexControl(control, option, painter, widget);
+            return;
+        }
+        if (combo) {
+            const QStyleOptionComboBox unfocused = Unfocused(*combo);
+            QProxyStyle::drawComplexControl(control, &unfocused, painter, widget);
+        } else {
+            const QStyleOptionSpinBox unfocused = Unfocused(*spin);
+            QProxyStyle::drawComplexControl(control, &unfocused, painter, widget);
+        }
+        DrawFocusRing(*painter, option->rect, option->palette.color(QPalette::WindowText));
     }
 
+    // A focused push button gets the ring alone too, just inside its border,
+    // clear of the caption and its mnemonic's underline: some styles tint
+    // the border, as they mark the default button, some draw a focus frame
+    // around the caption. A combo box's text is drawn as on the unfocused
+    // box it was drawn into above.
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget) const override {
-        QProxyStyle::drawControl(element, option, painter, widget);
-        // Some styles mark a focused push button only by tinting its border,
-        // as they mark the default button. The ring goes just inside the
-        // border, clear of the caption and its mnemonic's underline.
-        if (element == CE_PushButton && (option->state & State_HasFocus) &&
-            (option->state & State_KeyboardFocusChange))
-            DrawFocusRing(*painter, option->rect.adjusted(2, 2, -2, -2),
-                          option->palette.color(QPalette::ButtonText));
+        const auto* button =
+            element == CE_PushButton ? qstyleoption_cast<const QStyleOptionButton*>(option)
+                                     : nullptr;
+        const auto* combo = element == CE_ComboBoxLabel
+                                ? qstyleoption_cast<const QStyleOptionComboBox*>(option)
+                                : nullptr;
+        if (!showsFocus(option) || (!button && !combo)) {
+            QProxyStyle::drawControl(element, option, painter, widget);
+            return;
+        }
+        if (combo) {
+            const QStyleOptionComboBox unfocused = Unfocused(*combo);
+            QProxyStyle::drawControl(element, &unfocused, painter, widget);
+            return;
+        }
+        const QStyleOptionButton unfocused = Unfocused(*button);
+        QProxyStyle::drawControl(element, &unfocused, painter, widget);
+        DrawFocusRing(*painter, option->rect.adjusted(2, 2, -2, -2),
+                      option->palette.color(QPalette::ButtonText));
+    }
+
+private:
+    // The control has the focus and the keyboard is in use in its window.
+    static bool showsFocus(const QStyleOption* option) {
+        return (option->state & State_HasFocus) && (option->state & State_KeyboardFocusChange);
     }
 };
 

@@ -31,10 +31,7 @@ namespace {
 
 // What prepareWebEngine() was told: whether tests may show pages without
 // the engine's sandbox.
-struct Sandbox {
-    bool offAllowed = false;
-};
-Sandbox sandbox;
+bool sandboxOffAllowed = false;
 
 // True when the engine, once loaded, would render without its sandbox.
 bool engineUnsandboxed() {
@@ -53,7 +50,7 @@ CreateWebViewFunction loadModule() {
     for (const QString& path : candidates)
         if (QFileInfo::exists(path)) present.append(path);
     // Without the sandbox the module is not even loaded.
-    if (!present.isEmpty() && engineUnsandboxed() && !sandbox.offAllowed) {
+    if (!present.isEmpty() && engineUnsandboxed() && !sandboxOffAllowed) {
         qWarning(
             "web panes: the web engine would run without its sandbox (as root, or told so by "
             "QTWEBENGINE_DISABLE_SANDBOX or --no-sandbox); promotion panes stay hidden");
@@ -107,10 +104,9 @@ void WebEnginePane::keepFocusOut(QObject* object) {
 }
 
 bool WebEnginePane::eventFilter(QObject* watched, QEvent* event) {
-    // A child's own constructor may set a focus policy: look once it is built.
-    if (event->type() == QEvent::ChildPolished)
-        keepFocusOut(static_cast<QChildEvent*>(event)->child());
-    else if (event->type() == QEvent::ChildAdded)
+    // A child's own constructor may set a focus policy: look again once it
+    // is built.
+    if (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildPolished)
         keepFocusOut(static_cast<QChildEvent*>(event)->child());
     return WebPane::eventFilter(watched, event);
 }
@@ -147,13 +143,9 @@ void prepareWebEngine(WebEngineSandbox mode) {
     QCoreApplication::setAttribute(Qt::AA_DisableShaderDiskCache);
     if (!qEnvironmentVariableIsSet("MESA_SHADER_CACHE_DISABLE"))
         qputenv("MESA_SHADER_CACHE_DISABLE", "true");
-    // A dialog a page brings up through the view (a colour picker) is one
-    // of ours, which the page's guard can keep off the screen; the desktop's
-    // own would not be.
-    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
-    sandbox.offAllowed = mode == WebEngineSandbox::OffForTestsAsRoot;
+    sandboxOffAllowed = mode == WebEngineSandbox::OffForTestsAsRoot;
     // Chromium will not start as root with its sandbox at all.
-    if (sandbox.offAllowed && geteuid() == 0 &&
+    if (sandboxOffAllowed && geteuid() == 0 &&
         !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
 }

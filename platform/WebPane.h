@@ -73,8 +73,8 @@ public:
 enum class WebEngineSandbox { Required, OffForTestsAsRoot };
 
 // Must run before the QApplication is created: the engine needs shared
-// OpenGL contexts when it is loaded late, shader caches on disk are turned
-// off, and no window of a page may be a native dialog (see GuardedPage).
+// OpenGL contexts when it is loaded late, and shader caches on disk are
+// turned off.
 void prepareWebEngine(WebEngineSandbox sandbox = WebEngineSandbox::Required);
 
 }  // namespace platform

@@ -8,27 +8,51 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <mutex>
 #include <string_view>
 
 namespace shell {
 namespace {
 
-// The options QGuiApplication and QApplication take out of the command line
-// themselves; those that take a value take the next argument, or one after
-// "=" (-style=fusion).
+// The options Qt takes out of the command line itself. Those with a value
+// take the next argument; only -style, -stylesheet and -qmljsdebugger also
+// take one after "=" (-style=fusion). Qt leaves any other spelling, such as
+// -platform=offscreen, to the program, so it is refused as unknown here
+// rather than taken for a platform Qt never sees.
 struct QtOption {
     std::string_view name;
-    bool takesValue;
+    bool separateValue;  // -style fusion
+    bool equalsValue;    // -style=fusion
 };
 constexpr QtOption kQtOptions[] = {
-    {"platform", true},      {"platformpluginpath", true},
-    {"platformtheme", true}, {"plugin", true},
-    {"qmljsdebugger", true}, {"qwindowgeometry", true},
-    {"qwindowicon", true},   {"qwindowtitle", true},
-    {"reverse", false},      {"session", true},
-    {"display", true},       {"geometry", true},
-    {"style", true},         {"stylesheet", true},
-    {"widgetcount", false},
+    // QCoreApplication
+    {"qmljsdebugger", true, true},
+    // QGuiApplication
+    {"platform", true, false},
+    {"platformpluginpath", true, false},
+    {"platformtheme", true, false},
+    {"plugin", true, false},
+    {"qwindowgeometry", true, false},
+    {"qwindowicon", true, false},
+    {"qwindowtitle", true, false},
+    {"reverse", false, false},
+    {"session", true, false},
+    {"style", true, true},
+    {"testability", false, false},
+    // QGuiApplication, on X11 only
+    {"geometry", true, false},
+    {"icon", true, false},
+    {"title", true, false},
+    // the X11 platform plugin
+    {"display", true, false},
+    {"dograb", false, false},
+    {"name", true, false},
+    {"nograb", false, false},
+    {"visual", true, false},
+    // QApplication
+    {"stylesheet", true, true},
+    {"widgetcount", false, false},
 };
 
 const QtOption* qtOption(std::string_view name) {
@@ -65,14 +89,14 @@ CommandLine ReadCommandLine(int argc, const char* const* argv) {
         const std::size_t equals = name.find('=');
         const std::string_view bare = name.substr(0, equals);
         const QtOption* option = name.empty() ? nullptr : qtOption(bare);
-        if (!option || (equals != std::string_view::npos && !option->takesValue)) {
+        if (!option || (equals != std::string_view::npos && !option->equalsValue)) {
             command.action = CommandLine::Action::Misuse;
             command.problem = arg.size() > 1 && arg[0] == '-'
                                   ? "unknown option '" + std::string(arg) + "'"
                                   : "unexpected argument '" + std::string(arg) + "'";
             return command;
         }
-        if (option->takesValue && equals == std::string_view::npos) {
+        if (option->separateValue && equals == std::string_view::npos) {
             if (i + 1 >= argc) {
                 command.action = CommandLine::Action::Misuse;
                 command.problem = "option '" + std::string(arg) + "' needs a value";
@@ -114,10 +138,27 @@ struct Held {
     QByteArray category;
     QString text;
 };
+// Qt's threads may log while the platform starts, and after: the lock keeps
+// the list whole while one thread adds and another replays it.
+std::mutex heldLock;
 QList<Held>* held = nullptr;
 QtMessageHandler passOn = nullptr;
 
+void passStraightOn(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (passOn)
+        passOn(type, context, text);
+    else
+        std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+}
+
 void holdOrEnd(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    std::unique_lock lock(heldLock);
+    // A thread that came here as the watch ended.
+    if (!held) {
+        lock.unlock();
+        passStraightOn(type, context, text);
+        return;
+    }
     if (type != QtFatalMsg) {
         held->append({type, QByteArray(context.category), text});
         return;
@@ -139,6 +180,7 @@ void holdOrEnd(QtMsgType type, const QMessageLogContext& context, const QString&
 }  // namespace
 
 PlatformStart::PlatformStart() {
+    const std::lock_guard lock(heldLock);
     held = new QList<Held>;
     passOn = qInstallMessageHandler(holdOrEnd);
 }
@@ -148,18 +190,19 @@ PlatformStart::~PlatformStart() {
 }
 
 void PlatformStart::started() {
-    if (!held) return;
-    qInstallMessageHandler(passOn);
-    for (Held& message : *held) {
+    std::unique_ptr<QList<Held>> messages;
+    {
+        const std::lock_guard lock(heldLock);
+        if (!held) return;
+        qInstallMessageHandler(passOn);
+        messages.reset(held);
+        held = nullptr;
+    }
+    for (Held& message : *messages) {
         QMessageLogContext context;
         context.category = message.category.constData();
-        if (passOn)
-            passOn(message.type, context, message.text);
-        else
-            std::fprintf(stderr, "%s\n", message.text.toLocal8Bit().constData());
+        passStraightOn(message.type, context, message.text);
     }
-    delete held;
-    held = nullptr;
 }
 
 }  // namespace shell

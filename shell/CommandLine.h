@@ -36,7 +36,8 @@ std::string MissingDisplay(const CommandLine& command);
 // until started(): a platform that cannot start (an X display that does not
 // answer, say) then ends the process with one line on standard error and
 // status 1, instead of Qt's abort with its advice to reinstall. Qt's other
-// messages of that moment are passed on once the platform has started.
+// messages of that moment, from any thread, are passed on once the platform
+// has started.
 class PlatformStart {
 public:
     PlatformStart();

@@ -2,6 +2,7 @@
 // that only a program that shows a page links the engine.
 #include <QAction>
 #include <QChildEvent>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QPointer>
@@ -21,6 +22,21 @@ namespace {
 // for this long has taken over its renderer; the pane gives up on it.
 constexpr int kProbeIntervalMs = 1000;
 constexpr qint64 kHangMs = 3000;
+
+// Qt asks whether a dialog is to be the desktop's own (a GTK colour chooser,
+// say, which no filter here could keep off the screen) as the dialog is
+// built, shown and hidden, and only the application-wide attribute holds
+// from its first moment to its last. It is on only while a dialog of a view
+// lives, which for the colour picker is a moment: answered as it opens, it
+// is deleted soon after. The program's own dialogs, a file chooser say, stay
+// the desktop's.
+void keepOffTheDesktopsDialogs(QWidget* dialog) {
+    static int alive = 0;
+    if (alive++ == 0) QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    QObject::connect(dialog, &QObject::destroyed, [] {
+        if (--alive == 0) QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, false);
+    });
+}
 
 class OffTheRecordView final : public QWidget, public platform::WebView {
 public:
@@ -65,7 +81,11 @@ protected:
         if (watched == view_) {
             if (event->type() == QEvent::ChildAdded) {
                 QObject* child = static_cast<QChildEvent*>(event)->child();
-                if (child->isWidgetType()) child->installEventFilter(this);
+                if (!child->isWidgetType()) return false;
+                // Still being built: only a QWidget yet, but already a dialog.
+                auto* widget = static_cast<QWidget*>(child);
+                if (widget->windowType() == Qt::Dialog) keepOffTheDesktopsDialogs(widget);
+                widget->installEventFilter(this);
             }
             return false;
         }

@@ -169,21 +169,8 @@ def run(program):
     if sum(link.get_name().endswith(" 推荐") for link in links) != 6:
         fail(f"six links end in a recommendation: {[n.get_name() for n in links]}")
 
-    button = next(
-        (n for n in walk(main_window) if n.get_role() == Atspi.Role.PUSH_BUTTON
-         and n.get_name() == "查看日历"),
-        None,
-    )
-    if button is None:
-        fail("no button 查看日历")
-    # A button's first action is its press, as a click.
-    Atspi.Action.do_action(button, 0)
-
     today = datetime.date.today()
-    calendar = wait_for(
-        "the calendar window",
-        lambda: next((w for w in children(app) if w.get_name() == "Zantir日历"), None),
-    )
+    calendar = open_window(app, main_window, "查看日历", "Zantir日历")
     grid = wait_for(
         "the day grid",
         lambda: next((n for n in walk(calendar) if n.get_role() == Atspi.Role.LIST), None),
@@ -277,6 +264,7 @@ def showing(node):
 
 
 def press_button(window, name):
+    """Presses the button `name` through its first action, its press, as a click."""
     button = next(
         (n for n in walk(window) if n.get_role() == Atspi.Role.PUSH_BUTTON and n.get_name() == name),
         None,

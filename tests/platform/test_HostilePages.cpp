@@ -361,6 +361,9 @@ TEST_P(HostilePages, ShowNothingWriteNothingAndTheRotationGoesOn) {
 
         EXPECT_TRUE(watch.seen.isEmpty()) << watch.seen.join(u'\n').toStdString();
         EXPECT_EQ(watch.mostXWindows, 1);
+        // Whatever the page opened, the program's own dialogs (a file
+        // chooser) are the desktop's again.
+        EXPECT_FALSE(QCoreApplication::testAttribute(Qt::AA_DontUseNativeDialogs));
     }
     QStringList expected;
     for (const QString& path : page.toBrowser) expected.append(server.url(path));

@@ -7,9 +7,11 @@
 #include <QApplication>
 #include <QDialog>
 #include <QPointer>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -30,6 +32,32 @@ inline std::vector<UntOnther::TFormOnther*> ReadingWindows() {
 // Frees windows that closed with a delete pending.
 inline void FlushDeletes() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Presses `key` where the keyboard's keys go now; there must be such a place.
+inline void PressOnFocus(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr) << "no control has the keys";
+    QTest::keyClick(focus, key, modifiers);
+}
+
+// Centred on `screen` by its frame, and wholly on it: a window larger than
+// the screen's available area is made smaller, so no part of it, title bar
+// included, lies beyond the screen's edge.
+inline testing::AssertionResult CentredOn(const QWidget& window, const QScreen* screen) {
+    const QRect area = screen->availableGeometry();
+    const QRect frame = window.frameGeometry();
+    auto failure = [&] {
+        return testing::AssertionFailure()
+               << "frame " << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+               << frame.height() << " on " << screen->name().toStdString() << " (" << area.x()
+               << "," << area.y() << " " << area.width() << "x" << area.height() << ")";
+    };
+    if (!area.contains(frame)) return failure() << ": not wholly on it";
+    if (std::abs(frame.center().x() - area.center().x()) > 1 ||
+        std::abs(frame.center().y() - area.center().y()) > 1)
+        return failure() << ": off centre";
+    return testing::AssertionSuccess();
 }
 
 // Clicks `widget` and ends whatever modal window the click opens, so that a
@@ -68,7 +96,8 @@ protected:
         services.clock = &clock;
         Frmmain = std::make_unique<Unt_Main::TFrmmain>(services);
         Frmmain->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(Frmmain.get(), 5000));
+        // Under a real X server too.
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Frmmain.get(), 10000));
     }
 
     void TearDown() override {

@@ -17,6 +17,7 @@
 
 #include "platform/Clock.h"
 #include "shell/Unt_Main.h"
+#include "tests/shell/ShellFixture.h"
 #include "tests/support/Fakes.h"
 #include "tests/support/Pixels.h"
 
@@ -56,16 +57,11 @@ QImage Regular(QFont font, const QSize& box, int flags, const QString& text, con
     return image;
 }
 
-TEST(BoldCaptions, KeepEveryStrokeApartAtTheDesktopsScale) {
+using BoldCaptions = shell_testing::MainWindowTest;
+
+TEST_F(BoldCaptions, KeepEveryStrokeApartAtTheDesktopsScale) {
     ASSERT_EQ(qApp->devicePixelRatio(), 1.0);
-    testing_support::FakeBrowserLauncher browser;
-    platform::FixedClock clock(46367.0);
-    shell::Services services;
-    services.browser = &browser;
-    services.clock = &clock;
-    Unt_Main::TFrmmain window(services);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 10000));
+    const Unt_Main::TFrmmain& window = *Frmmain;
 
     struct Caption {
         QWidget* control;

@@ -2,9 +2,12 @@
 // without a display, and the reading of its arguments.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
 
+#include <atomic>
+#include <thread>
 #include <vector>
 
 #include "shell/CommandLine.h"
@@ -28,6 +31,12 @@ TEST(CommandLine, TakesItsOwnOptionsAndQtsAndNothingElse) {
         {{"-platform", "offscreen"}, Action::Run, true, ""},
         {{"--display", ":1", "-reverse"}, Action::Run, true, ""},
         {{"-style=fusion", "-session", "1234"}, Action::Run, false, ""},
+        {{"-name", "x", "-nograb", "-visual", "0x21"}, Action::Run, false, ""},
+        {{"--title", "x", "-icon", "omenwise"}, Action::Run, false, ""},
+        {{"-stylesheet=a.qss", "-qmljsdebugger=port:1"}, Action::Run, false, ""},
+        {{"-qmljsdebugger", "port:1"}, Action::Run, false, ""},
+        {{"-platform=offscreen"}, Action::Misuse, false, "unknown option '-platform=offscreen'"},
+        {{"--name=x"}, Action::Misuse, false, "unknown option '--name=x'"},
         {{"--frobnicate"}, Action::Misuse, false, "unknown option '--frobnicate'"},
         {{"-reverse=yes"}, Action::Misuse, false, "unknown option '-reverse=yes'"},
         {{"-display"}, Action::Misuse, false, "option '-display' needs a value"},
@@ -45,6 +54,42 @@ TEST(CommandLine, TakesItsOwnOptionsAndQtsAndNothingElse) {
         EXPECT_EQ(command.namesDisplay, c.namesDisplay);
         EXPECT_EQ(command.problem, c.problem);
     }
+}
+
+// Qt may log from threads of its own while the platform starts, and as the
+// watch ends: each message is passed on once, whether it was held or came
+// after, and the one that replays the held ones never races one that adds.
+// The race is narrow, so the watch ends many times over.
+TEST(PlatformStart, PassesOnEveryMessageOfEveryThreadOnce) {
+    static std::atomic<int> passedOn;
+    const QtMessageHandler before = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString&) { ++passedOn; });
+    constexpr int kRounds = 200;
+    constexpr int kMessages = 1000;
+    for (int round = 0; round < kRounds; ++round) {
+        passedOn = 0;
+        std::atomic<int> sent = 0;
+        {
+            shell::PlatformStart starting;
+            std::thread other([&sent] {
+                for (int i = 0; i < kMessages; ++i) {
+                    qInfo("message %d", i);
+                    ++sent;
+                }
+            });
+            // About half of them held; the watch ends while the rest come.
+            QElapsedTimer waited;
+            waited.start();
+            while (sent < kMessages / 2 && waited.elapsed() < 10000) std::this_thread::yield();
+            starting.started();
+            other.join();
+        }
+        if (passedOn != kMessages) {
+            ADD_FAILURE() << "round " << round << ": " << passedOn << " of " << kMessages;
+            break;
+        }
+    }
+    qInstallMessageHandler(before);
 }
 
 struct Outcome {
@@ -90,6 +135,12 @@ TEST(CommandLine, WithoutADisplayTheProgramAnswersAndEndsCleanly) {
         {"version", {"--version"}, {}, 0, "omenwise " OMENWISE_VERSION "\n", ""},
         {"an unknown option", {"--frobnicate"}, {}, 2, "", "unknown option '--frobnicate'"},
         {"an argument", {"today"}, {}, 2, "", "unexpected argument 'today'"},
+        {"a value after '=' that Qt would not read",
+         {"-platform=offscreen"},
+         {},
+         2,
+         "",
+         "unknown option '-platform=offscreen'"},
         {"no display at all", {}, {}, 1, "", "no display"},
         {"a display nobody answers on",
          {},

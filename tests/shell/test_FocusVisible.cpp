@@ -21,7 +21,6 @@
 #include "calendar/Controls.h"
 #include "calendar/DateWin.h"
 #include "platform/Clock.h"
-#include "platform/Registry.h"
 #include "readings/UntOnther.h"
 #include "shell/EndMsg.h"
 #include "shell/Uabout.h"
@@ -63,14 +62,10 @@ QSize FocusedPart(QWidget* control) {
     return control->size();
 }
 
-struct NoRegistry final : platform::Registry {
-    std::unique_ptr<platform::RegistryKey> openKey(const QString&) override { return nullptr; }
-};
-
 TEST(FocusVisible, EveryControlTheKeyboardReachesShowsItsFocus) {
     testing_support::FakeBrowserLauncher browser;
     platform::FixedClock clock(DateCn::EncodeDate(2026, 12, 11));
-    NoRegistry registry;
+    testing_support::NoRegistry registry;
     QTemporaryDir data;
     anniversaries::AnniversaryStore store(data.filePath(QStringLiteral("anniversaries.ics")));
     shell::Services services;

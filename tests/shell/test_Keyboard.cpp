@@ -10,7 +10,6 @@
 
 #include "platform/ClickLabel.h"
 #include "platform/Picture.h"
-#include "platform/Registry.h"
 #include "shell/Addresses.h"
 #include "shell/EndMsg.h"
 #include "shell/Uabout.h"
@@ -23,6 +22,7 @@ using shell_testing::MainWindowTest;
 namespace {
 
 using shell_testing::kLinks;
+using shell_testing::PressOnFocus;
 
 QAccessibleInterface* Accessible(QObject* object) {
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(object);
@@ -35,12 +35,6 @@ struct AccessibilityOn {
     AccessibilityOn() { QAccessible::setActive(true); }
     ~AccessibilityOn() { QAccessible::setActive(false); }
 };
-
-void PressOnFocus(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QWidget* focus = QApplication::focusWidget();
-    ASSERT_NE(focus, nullptr);
-    QTest::keyClick(focus, key, modifiers);
-}
 
 }  // namespace
 
@@ -103,14 +97,6 @@ TEST_F(MainWindowTest, EnterAndSpaceOpenALinkOrPressAButton) {
     EXPECT_TRUE(browser.opened.isEmpty());
 }
 
-// A link's caption as a screen reader should say it: its marks as words.
-QString Spoken(const QString& caption) {
-    QString spoken = caption;
-    spoken.replace(QStringLiteral("[荐]"), QStringLiteral(" 推荐"));
-    spoken.replace(QStringLiteral("(推荐)"), QStringLiteral(" 推荐"));
-    return spoken;
-}
-
 TEST_F(MainWindowTest, AScreenReaderFindsAFrameLinksTheBannerLinkAndDecorativePictures) {
     AccessibilityOn on;
     EXPECT_EQ(Accessible(Frmmain.get())->role(), QAccessible::Window) << "a frame, not a filler";
@@ -123,7 +109,7 @@ TEST_F(MainWindowTest, AScreenReaderFindsAFrameLinksTheBannerLinkAndDecorativePi
         EXPECT_EQ(iface->role(), QAccessible::Link);
         EXPECT_FALSE(label->text().isEmpty());
         const QString name = iface->text(QAccessible::Name);
-        EXPECT_EQ(name, Spoken(label->text()));
+        EXPECT_EQ(name, QString::fromUtf8(link.spoken));
         EXPECT_FALSE(name.contains(u'[') || name.contains(u'(')) << name.toStdString();
         marked += name != label->text();
         EXPECT_EQ(iface->text(QAccessible::Description), QString::fromUtf8(link.address));
@@ -137,7 +123,9 @@ TEST_F(MainWindowTest, AScreenReaderFindsAFrameLinksTheBannerLinkAndDecorativePi
     QAccessibleInterface* banner = Accessible(Child("Image1"));
     ASSERT_NE(banner, nullptr);
     EXPECT_EQ(banner->role(), QAccessible::Link);
-    EXPECT_EQ(banner->text(QAccessible::Name), Spoken(Child<QLabel>("Label3")->text()));
+    // Read as Label3 is, which leads to the same page.
+    ASSERT_STREQ(kLinks[1].name, "Label3");
+    EXPECT_EQ(banner->text(QAccessible::Name), QString::fromUtf8(kLinks[1].spoken));
     EXPECT_EQ(banner->text(QAccessible::Description), QString::fromUtf8(Addresses::TargetB));
     EXPECT_FALSE(banner->state().focusable) << "Label3 is the keyboard's way there";
     browser.opened.clear();
@@ -212,9 +200,7 @@ TEST(CustomerServiceWindow, EachHeadingIsReadWithItsParagraph) {
 // The buttons are read as their words, with their mnemonics as shortcuts.
 TEST(ExitDialog, ButtonsAreReadAsWordsWithTheirShortcuts) {
     AccessibilityOn on;
-    struct NoHive final : platform::Registry {
-        std::unique_ptr<platform::RegistryKey> openKey(const QString&) override { return nullptr; }
-    } hive;
+    testing_support::NoRegistry hive;
     EndMsg::TFrmMsG dialog(hive);
 
     QAccessibleInterface* self = Accessible(&dialog);

@@ -21,6 +21,7 @@
 #include "shell/Uabout.h"
 #include "shell/Unt_Main.h"
 #include "shell/Unt_servers.h"
+#include "tests/shell/ShellFixture.h"
 #include "tests/support/Fakes.h"
 #include "tests/support/Pixels.h"
 
@@ -30,46 +31,30 @@ QRect availableArea() {
     return QGuiApplication::primaryScreen()->availableGeometry();
 }
 
-// Centred by its frame, and wholly on the screen: a window larger than the
-// available area is made smaller, so no part of it, title bar included, lies
-// beyond the screen's edge.
-void ExpectPlacedOnScreen(const QWidget& window) {
-    const QRect area = availableArea();
-    const QRect frame = window.frameGeometry();
-    SCOPED_TRACE(testing::Message()
-                 << "frame " << frame.x() << "," << frame.y() << " " << frame.width() << "x"
-                 << frame.height() << " in " << area.width() << "x" << area.height());
-    EXPECT_TRUE(area.contains(frame));
-    EXPECT_LE(std::abs(frame.center().x() - area.center().x()), 1);
-    EXPECT_LE(std::abs(frame.center().y() - area.center().y()), 1);
+testing::AssertionResult CentredOnTheScreen(const QWidget& window) {
+    return shell_testing::CentredOn(window, QGuiApplication::primaryScreen());
 }
 
-TEST(Placement, EveryCentredWindowOpensOnTheScreenByItsFrame) {
-    testing_support::FakeBrowserLauncher browser;
-    platform::FixedClock clock(DateCn::EncodeDate(2026, 12, 11));
-    shell::Services services;
-    services.browser = &browser;
-    services.clock = &clock;
-    Unt_Main::TFrmmain main(services);
-    main.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main, 5000));
+using CentredPlacement = shell_testing::MainWindowTest;
+
+TEST_F(CentredPlacement, EveryCentredWindowOpensOnTheScreenByItsFrame) {
     {
         SCOPED_TRACE("main window");
-        EXPECT_NE(main.frameGeometry(), main.geometry())
+        EXPECT_NE(Frmmain->frameGeometry(), Frmmain->geometry())
             << "the platform frames windows, so a client-area centring would show";
-        ExpectPlacedOnScreen(main);
+        EXPECT_TRUE(CentredOnTheScreen(*Frmmain));
     }
 
     // The dialogs belong to the main window, yet open in the middle of the
     // screen, not over it; so move the main window away from the middle.
-    main.move(availableArea().topLeft());
+    Frmmain->move(availableArea().topLeft());
     const struct {
         const char* name;
         std::function<QWidget*()> open;
     } windows[] = {
-        {"About", [&] { return new Uabout::TAbout(&browser, &main); }},
-        {"Customer Service", [&] { return new Unt_servers::TFrm_servers(&main); }},
-        {"calendar", [&] { return new DateWin::TFRM_Date(clock, &main); }},
+        {"About", [&] { return new Uabout::TAbout(&browser, Frmmain.get()); }},
+        {"Customer Service", [&] { return new Unt_servers::TFrm_servers(Frmmain.get()); }},
+        {"calendar", [&] { return new DateWin::TFRM_Date(clock, Frmmain.get()); }},
         {"reading", [] { return UntOnther::ShowOmenReading(QStringLiteral("眼跳测吉凶"), 4); }},
     };
     for (const auto& w : windows) {
@@ -77,16 +62,13 @@ TEST(Placement, EveryCentredWindowOpensOnTheScreenByItsFrame) {
         std::unique_ptr<QWidget> window(w.open());
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), 5000));
-        ExpectPlacedOnScreen(*window);
+        EXPECT_TRUE(CentredOnTheScreen(*window));
     }
 }
 
 TEST(Placement, TheExitDialogKeepsItsPlaceWhereTheScreenReachesIt) {
     // No hive: the dialog only reads the start page from it.
-    class NoRegistry final : public platform::Registry {
-    public:
-        std::unique_ptr<platform::RegistryKey> openKey(const QString&) override { return nullptr; }
-    } registry;
+    testing_support::NoRegistry registry;
     EndMsg::TFrmMsG dialog(registry);
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, 5000));

@@ -13,11 +13,14 @@
 #include "platform/WebPane.h"
 #include "shell/Unt_Main.h"
 #include "tests/shell/Links.h"
+#include "tests/shell/ShellFixture.h"
 #include "tests/support/Fakes.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/ScratchHome.h"
 
 namespace {
+
+using shell_testing::PressOnFocus;
 
 // Before main: the engine's settings must precede the QApplication.
 QTemporaryDir* home = [] {
@@ -39,12 +42,6 @@ QByteArray PageTitled(const char* title) {
 QString FocusName() {
     QWidget* focus = QApplication::focusWidget();
     return focus ? focus->objectName() : QStringLiteral("(none)");
-}
-
-// Presses `key` where the keyboard's keys go now.
-void Press(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QWidget* focus = QApplication::focusWidget();
-    QTest::keyClick(focus ? focus : window, key, modifiers);
 }
 
 TEST(PanesAndTab, TabPassesThePanesByAndNoPageTakesTheKeys) {
@@ -101,12 +98,12 @@ TEST(PanesAndTab, TabPassesThePanesByAndNoPageTakesTheKeys) {
     expected << QStringLiteral("RzButton1");
     QStringList walked{FocusName()};
     for (int i = 1; i < expected.size(); ++i) {
-        Press(&window, Qt::Key_Tab);
+        PressOnFocus(Qt::Key_Tab);
         QTest::qWait(20);
         walked << FocusName();
     }
     EXPECT_EQ(walked.join(u' ').toStdString(), expected.join(u' ').toStdString());
-    Press(&window, Qt::Key_Backtab, Qt::ShiftModifier);
+    PressOnFocus(Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_EQ(FocusName().toStdString(), "Label17") << "Shift+Tab passes them by too";
 
     // A click into a page leaves the keys where they were.
@@ -117,7 +114,7 @@ TEST(PanesAndTab, TabPassesThePanesByAndNoPageTakesTheKeys) {
         QTest::mouseClick(content, Qt::LeftButton, {}, QPoint(300, 60));
         QTest::qWait(500);
         EXPECT_EQ(FocusName().toStdString(), "RzButton8");
-        Press(&window, Qt::Key_Tab);
+        PressOnFocus(Qt::Key_Tab);
         EXPECT_EQ(FocusName().toStdString(), "RzButton9");
     }
     EXPECT_TRUE(browser.opened.isEmpty());

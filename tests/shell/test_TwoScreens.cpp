@@ -21,9 +21,12 @@
 #include "shell/Uabout.h"
 #include "shell/Unt_Main.h"
 #include "shell/Unt_servers.h"
+#include "tests/shell/ShellFixture.h"
 #include "tests/support/Fakes.h"
 
 namespace {
+
+using shell_testing::CentredOn;
 
 QScreen* Primary() {
     return QGuiApplication::primaryScreen();
@@ -33,21 +36,6 @@ QScreen* Left() {
     for (QScreen* screen : QGuiApplication::screens())
         if (screen != Primary()) return screen;
     return nullptr;
-}
-
-// Wholly on `screen` and centred on it by its frame.
-testing::AssertionResult CentredOn(const QWidget& window, const QScreen* screen) {
-    const QRect area = screen->availableGeometry();
-    const QRect frame = window.frameGeometry();
-    auto failure = [&] {
-        return testing::AssertionFailure()
-               << "frame " << frame.x() << "," << frame.y() << " " << frame.width() << "x"
-               << frame.height() << " on " << screen->name().toStdString() << " (" << area.x()
-               << "," << area.y() << " " << area.width() << "x" << area.height() << ")";
-    };
-    if (!area.contains(frame)) return failure() << ": not wholly on it";
-    if ((frame.center() - area.center()).manhattanLength() > 2) return failure() << ": off centre";
-    return testing::AssertionSuccess();
 }
 
 class TwoScreens : public testing::Test {
@@ -143,10 +131,7 @@ TEST_F(TwoScreens, TheAlmanacOpensBesideItsCalendarOnTheCalendarsScreen) {
 }
 
 TEST_F(TwoScreens, TheExitDialogTakesItsPlaceOnTheMainWindowsScreen) {
-    class NoRegistry final : public platform::Registry {
-    public:
-        std::unique_ptr<platform::RegistryKey> openKey(const QString&) override { return nullptr; }
-    } registry;
+    testing_support::NoRegistry registry;
     for (QScreen* screen : {Primary(), Left()}) {
         SCOPED_TRACE(screen->name().toStdString());
         QCursor::setPos(screen->geometry().center());

@@ -4,9 +4,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 #include "platform/BrowserLauncher.h"
 #include "platform/ErrorHandler.h"
 #include "platform/Notifier.h"
+#include "platform/Registry.h"
 
 namespace testing_support {
 
@@ -38,6 +41,13 @@ public:
         shown.append({summary, body});
     }
     QList<QPair<QString, QString>> shown;
+};
+
+// A hive without keys, for windows that only read from it: every read finds
+// nothing.
+class NoRegistry final : public platform::Registry {
+public:
+    std::unique_ptr<platform::RegistryKey> openKey(const QString&) override { return nullptr; }
 };
 
 }  // namespace testing_support
