@@ -6,6 +6,8 @@
 #include <cmath>
 #include <iterator>
 
+#include "engine/Civil.h"
+
 namespace DateCn::astro {
 
 namespace {
@@ -320,8 +322,7 @@ double SolveSunFast(double targetRad, double guessTt) {
 
 // A first guess for term `term` of `year`: 小寒 falls about 5.5 January.
 double SolarTermGuessTt(int year, int term) {
-    const double jan1 =
-        1721425.5 + 365.0 * (year - 1) + (year - 1) / 4 - (year - 1) / 100 + (year - 1) / 400;
+    const double jan1 = civil::DaysFromCivil(year, 1, 1) + civil::kJdOfDayZero;
     return jan1 + 4.5 + (term - 1) * (365.2422 / 24.0);
 }
 

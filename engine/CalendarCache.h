@@ -71,8 +71,4 @@ private:
     Slot<SuiYear> sui_[kYears];
 };
 
-// Instants to days: the calendar counts days in UTC+8, but from 1913 to 1928
-// in Beijing local mean time (UTC+7:45:40), as the observatory's tables do.
-int CalendarUtcOffsetSecondsAt(double jdUt);
-
 }  // namespace DateCn

@@ -20,7 +20,16 @@ using names::kYearAnimals;
 
 constexpr DayNumber kFirstDay = civil::DaysFromCivil(CalendarFirstYear, 1, 1);
 constexpr DayNumber kLastDay = civil::DaysFromCivil(CalendarLastYear, 12, 31);
-constexpr double kJdOfDayZero = 2415018.5;  // 1899-12-30 00:00
+using civil::kJdOfDayZero;
+
+constexpr int kUtc8Seconds = 8 * 3600;
+// Beijing's meridian, 116°25′ E, as the clocks of 1913-1928 kept it.
+constexpr int kBeijingMeanTimeSeconds = 7 * 3600 + 45 * 60 + 40;
+// 1913-01-01 00:00 by that clock, and 1929-01-01 00:00 in UTC+8.
+constexpr double kMeanTimeFromJdUt = civil::DaysFromCivil(1913, 1, 1) + kJdOfDayZero -
+                                     kBeijingMeanTimeSeconds / astro::kSecondsPerDay;
+constexpr double kMeanTimeUntilJdUt =
+    civil::DaysFromCivil(1929, 1, 1) + kJdOfDayZero - kUtc8Seconds / astro::kSecondsPerDay;
 
 // Lunar years run from 1599 (in progress on 1600-01-01) to 2400; their months
 // come from the 岁 of the same year and the next.
@@ -191,12 +200,13 @@ DayNumber BeijingDayOf(JulianDayUT instant) {
 }
 
 int CalendarUtcOffsetSeconds(JulianDayUT instant) {
-    return CalendarUtcOffsetSecondsAt(instant);
+    return instant >= kMeanTimeFromJdUt && instant < kMeanTimeUntilJdUt ? kBeijingMeanTimeSeconds
+                                                                        : kUtc8Seconds;
 }
 
 DayNumber CalendarDayOf(JulianDayUT instant) {
     return static_cast<DayNumber>(std::floor(
-        instant + CalendarUtcOffsetSecondsAt(instant) / astro::kSecondsPerDay - kJdOfDayZero));
+        instant + CalendarUtcOffsetSeconds(instant) / astro::kSecondsPerDay - kJdOfDayZero));
 }
 
 JulianDayUT SolarTermInstant(int year, int term) {

@@ -26,9 +26,6 @@ namespace DateCn {
 inline constexpr int CalendarFirstYear = 1600;
 inline constexpr int CalendarLastYear = 2400;
 
-// Whole days since 1899-12-30: the whole part of a TDateTime (negative before).
-using DayNumber = std::int32_t;
-
 // The day number of a Gregorian date, and back; valid for the years 1 to 9999.
 DayNumber DayNumberOf(int year, int month, int day);
 void CivilOf(DayNumber day, int& year, int& month, int& dayOfMonth);

@@ -17,9 +17,6 @@ namespace {
 using tables::kFirstYear;
 using tables::kLastYear;
 
-// Whole days since 1899-12-30, the unit every operation works in.
-using DayNumber = std::int32_t;
-
 constexpr DayNumber kMinDay = -693593;      // 0001-01-01
 constexpr DayNumber kMaxDay = 2958465;      // 9999-12-31
 constexpr DayNumber kFirstLunarDay = 367;   // 1901-01-01

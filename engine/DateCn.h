@@ -31,6 +31,9 @@ namespace DateCn {
 // is ignored by every operation.
 using TDateTime = double;
 
+// Whole days since 1899-12-30: the whole part of a TDateTime (negative before).
+using DayNumber = std::int32_t;
+
 // The first and last days any date reads as: 0001-01-01 and 9999-12-31.
 inline constexpr TDateTime MinDateTime = -693593;
 inline constexpr TDateTime MaxDateTime = 2958465;
