@@ -90,6 +90,16 @@ ChineseDay Convert(DayNumber day, CalendarCache& cache) {
     return result;
 }
 
+// The day a real count of days since day 0 falls in. Converting a double
+// that no DayNumber can hold is undefined, so a count that is not a finite
+// number, or lies beyond the days a DayNumber counts, gives day 0 instead.
+DayNumber FloorDay(double days) {
+    const double day = std::floor(days);
+    if (!(day >= std::numeric_limits<DayNumber>::min() && day <= std::numeric_limits<DayNumber>::max()))
+        return 0;
+    return static_cast<DayNumber>(day);
+}
+
 // The whole day of an in-range date, truncated toward zero as every engine
 // operation reads dates.
 DayNumber WholeDay(TDateTime date) {
@@ -196,7 +206,7 @@ bool DayOfLunarDate(int year, int month, bool leap, int day, DayNumber& result) 
 }
 
 DayNumber BeijingDayOf(JulianDayUT instant) {
-    return static_cast<DayNumber>(std::floor(instant + BeijingOffsetDays - kJdOfDayZero));
+    return FloorDay(instant + BeijingOffsetDays - kJdOfDayZero);
 }
 
 int CalendarUtcOffsetSeconds(JulianDayUT instant) {
@@ -205,8 +215,8 @@ int CalendarUtcOffsetSeconds(JulianDayUT instant) {
 }
 
 DayNumber CalendarDayOf(JulianDayUT instant) {
-    return static_cast<DayNumber>(std::floor(
-        instant + CalendarUtcOffsetSeconds(instant) / astro::kSecondsPerDay - kJdOfDayZero));
+    return FloorDay(instant + CalendarUtcOffsetSeconds(instant) / astro::kSecondsPerDay -
+                    kJdOfDayZero);
 }
 
 JulianDayUT SolarTermInstant(int year, int term) {

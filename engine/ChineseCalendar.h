@@ -107,7 +107,9 @@ using JulianDayUT = double;
 // Beijing time, UTC+8: how the calendar counts days but in 1913-1928 (below).
 inline constexpr double BeijingOffsetDays = 8.0 / 24.0;
 
-// The day in Beijing time on which an instant falls.
+// The day in Beijing time on which an instant falls. An instant that is not
+// a finite number, or whose day lies beyond what a DayNumber holds (some
+// 5.9 million years either way), gives day 0; so does CalendarDayOf.
 DayNumber BeijingDayOf(JulianDayUT instant);
 
 // The clock the calendar counts its days by at an instant, as seconds east of

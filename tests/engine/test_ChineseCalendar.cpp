@@ -397,6 +397,33 @@ TEST(Instants, BeforeAndAfter1913To1928TheDayIsCountedInUtc8) {
     EXPECT_EQ(SolarTermDay(1917, 23), DayNumberOf(1917, 12, 7));
 }
 
+// Any instant at all has a day: one that no DayNumber can hold (NaN, the
+// infinities, millions of years away) is day 0, not an overflowing conversion.
+TEST(Instants, BeyondWhatADayNumberHoldsGiveDayZero) {
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    constexpr DayNumber kMax = std::numeric_limits<DayNumber>::max();
+    constexpr DayNumber kMin = std::numeric_limits<DayNumber>::min();
+    const JulianDayUT dayZero = 2415018.5 - BeijingOffsetDays;  // midnight of day 0 in UTC+8
+    const struct {
+        JulianDayUT instant;
+        DayNumber day;
+    } cases[] = {
+        {std::numeric_limits<double>::quiet_NaN(), 0},
+        {kInf, 0},
+        {-kInf, 0},
+        {1e300, 0},
+        {-1e300, 0},
+        {dayZero + kMax + 0.5, kMax},
+        {dayZero + kMax + 1.5, 0},
+        {dayZero + kMin + 0.5, kMin},
+        {dayZero + kMin - 0.5, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(BeijingDayOf(c.instant), c.day) << c.instant;
+        EXPECT_EQ(CalendarDayOf(c.instant), c.day) << c.instant;
+    }
+}
+
 // ---- Threads and caches ----------------------------------------------------------------
 
 TEST(Cache, ThreadsWorkingOutTheSameYearsAgreeWithAFreshCache) {
