@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/Civil.h"
+#include "engine/LunarNames.h"
 
 namespace DateCn {
 
@@ -13,12 +14,18 @@ static_assert(civil::DaysFromCivil(1984, 1, 31) == CycleEpochDay);
 
 // Every name here is CJK, three bytes a character in UTF-8.
 constexpr std::string_view kStems = "甲乙丙丁戊己庚辛壬癸";
-constexpr std::string_view kBranches = "子丑寅卯辰巳午未申酉戌亥";
-constexpr std::string_view kAnimals = "鼠牛虎兔龙蛇马羊猴鸡狗猪";
 constexpr std::size_t kCharBytes = 3;
 
 constexpr std::string_view Char(std::string_view text, int i) {
     return text.substr(static_cast<std::size_t>(i) * kCharBytes, kCharBytes);
+}
+
+// A branch and its animal are the two characters of the year's name: "子鼠".
+constexpr std::string_view Branch(int branch) {
+    return Char(names::kYearAnimals[branch], 0);
+}
+constexpr std::string_view Animal(int branch) {
+    return Char(names::kYearAnimals[branch], 1);
 }
 
 // "甲子乙丑…癸亥", so that each name is a slice of constant storage.
@@ -26,7 +33,7 @@ constexpr auto kCycleText = [] {
     std::array<char, CycleLength * 2 * kCharBytes> text{};
     for (int i = 0; i < CycleLength; ++i) {
         const std::string_view stem = Char(kStems, i % 10);
-        const std::string_view branch = Char(kBranches, i % 12);
+        const std::string_view branch = Branch(i % 12);
         for (std::size_t b = 0; b < kCharBytes; ++b) {
             text[static_cast<std::size_t>(i) * 2 * kCharBytes + b] = stem[b];
             text[static_cast<std::size_t>(i) * 2 * kCharBytes + kCharBytes + b] = branch[b];
@@ -224,7 +231,7 @@ std::string_view StemName(int stem) {
 }
 
 std::string_view BranchName(int branch) {
-    return InRange(branch, 12) ? Char(kBranches, branch) : std::string_view{};
+    return InRange(branch, 12) ? Branch(branch) : std::string_view{};
 }
 
 std::string_view CycleName(int index) {
@@ -233,7 +240,7 @@ std::string_view CycleName(int index) {
 }
 
 std::string_view BranchAnimal(int branch) {
-    return InRange(branch, 12) ? Char(kAnimals, branch) : std::string_view{};
+    return InRange(branch, 12) ? Animal(branch) : std::string_view{};
 }
 
 int DayCycleOf(DayNumber day) {

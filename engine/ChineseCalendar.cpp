@@ -13,11 +13,6 @@ namespace DateCn {
 
 namespace {
 
-using names::kDayNames;
-using names::kLeapMonthNames;
-using names::kMonthNames;
-using names::kYearAnimals;
-
 constexpr DayNumber kFirstDay = civil::DaysFromCivil(CalendarFirstYear, 1, 1);
 constexpr DayNumber kLastDay = civil::DaysFromCivil(CalendarLastYear, 12, 31);
 using civil::kJdOfDayZero;
@@ -39,10 +34,6 @@ constexpr int kLastLunarYear = CalendarLastYear;
 // A 岁 needs the terms of its year and the one before.
 static_assert(kFirstLunarYear - 1 > CalendarCache::kFirstYear &&
               kLastLunarYear + 1 <= CalendarCache::kLastYear);
-
-int DayOfCode(LunarCode code) {
-    return (code < 0 ? -code : code) % 100;
-}
 
 bool InRange(int year) {
     return year >= CalendarFirstYear && year <= CalendarLastYear;
@@ -133,14 +124,11 @@ ChineseDay ChineseDayOf(TDateTime date, CalendarCache& cache) {
 }
 
 std::string_view MonthNameOf(const ChineseDay& day) {
-    const int q = day.code / 100;
-    if (q > 12 || q < -12) return {};
-    return q >= 0 ? kMonthNames[q] : kLeapMonthNames[-q];
+    return names::MonthName(day.code);
 }
 
 std::string_view DayNameOf(const ChineseDay& day) {
-    const int d = DayOfCode(day.code);
-    return d <= 30 ? kDayNames[d] : std::string_view{};
+    return names::DayName(day.code);
 }
 
 std::string_view SolarTermNameOf(const ChineseDay& day) {
@@ -160,7 +148,7 @@ std::string_view FestivalOf(TDateTime date) {
 std::string_view LunarYearAnimalOf(TDateTime date) {
     const ChineseDay day = ChineseDayOf(date);
     if (day.code == 0) return {};
-    return kYearAnimals[((day.lunarYear - 1972) % 12 + 12) % 12];
+    return names::YearAnimal(day.lunarYear);
 }
 
 LunarYear LunarYearOf(int year) {

@@ -120,11 +120,6 @@ static_assert(LunarEntriesChain(), "lunar entries must continue one another");
 static_assert(LunarCodeOfDay(kFirstLunarDay) == 1111);
 static_assert(LunarCodeOfDay(DaysFromCivil(2034, 1, 1)) == -1111);
 
-using names::kDayNames;
-using names::kLeapMonthNames;
-using names::kMonthNames;
-using names::kYearAnimals;
-
 struct StarSignSplit {
     int lastDayOfFirst;
     std::string_view first;
@@ -140,11 +135,6 @@ constexpr StarSignSplit kStarSigns[12] = {
 // The month number of a code with its leap sign (-4 for -401), 0 outside the range.
 constexpr int SignedMonth(LunarCode code) {
     return code / 100;
-}
-
-constexpr std::string_view MonthNameOf(LunarCode code) {
-    const int q = SignedMonth(code);
-    return q > 0 ? kMonthNames[q] : kLeapMonthNames[-q];
 }
 
 // 1 = Sunday .. 7 = Saturday; day 0 was a Saturday.
@@ -212,12 +202,11 @@ LunarCode LunarCodeOf(TDateTime date) {
 }
 
 std::string_view LunarMonthName(TDateTime date) {
-    return MonthNameOf(LunarCodeOf(date));
+    return names::MonthName(LunarCodeOf(date));
 }
 
 std::string_view LunarDayName(TDateTime date) {
-    const LunarCode code = LunarCodeOf(date);
-    return kDayNames[(code < 0 ? -code : code) % 100];
+    return names::DayName(LunarCodeOf(date));
 }
 
 std::string_view LunarFestivalOf(TDateTime date) {
@@ -228,15 +217,14 @@ std::string_view LunarFestivalOf(TDateTime date) {
 std::string_view YearAnimalOf(TDateTime date) {
     const DayNumber dn = DayOf(date);
     const Ymd ymd = CivilFromDays(dn);
-    const int r = ((ymd.year - 1972) % 12 + 12) % 12;
     if (ymd.month <= 3) {
         // Still in the eleventh or twelfth month (leap or not) of last year's lunar year.
         const int month = SignedMonth(LunarCodeOfDay(dn));
         if (month == 11 || month == 12 || month == -11 || month == -12) {
-            return kYearAnimals[(r + 11) % 12];
+            return names::YearAnimal(ymd.year - 1);
         }
     }
-    return kYearAnimals[r];
+    return names::YearAnimal(ymd.year);
 }
 
 std::uint16_t SolarTermIndex(std::uint16_t year, std::uint16_t month, std::uint16_t day) {

@@ -25,6 +25,31 @@ inline constexpr std::string_view kYearAnimals[12] = {
     "子鼠", "丑牛", "寅虎", "卯兔", "辰龙", "巳蛇", "午马", "未羊", "申猴", "酉鸡", "戌狗", "亥猪",
 };
 
+// The day of a lunar code (month * 100 + day, negated in a leap month).
+// Defined for any int32, INT_MIN too, since a ChineseDay can be made by hand.
+constexpr int DayOfCode(std::int32_t code) {
+    const int day = code % 100;
+    return day < 0 ? -day : day;
+}
+
+// "正月" .. "腊月", "闰正" .. "闰腊"; "" for a code that is no lunar date.
+constexpr std::string_view MonthName(std::int32_t code) {
+    const int month = code / 100;
+    if (month > 12 || month < -12) return {};
+    return month >= 0 ? kMonthNames[month] : kLeapMonthNames[-month];
+}
+
+// "初一" .. "三十"; "" for a code that is no lunar date.
+constexpr std::string_view DayName(std::int32_t code) {
+    const int day = DayOfCode(code);
+    return day <= 30 ? kDayNames[day] : std::string_view{};
+}
+
+// The branch and animal of a year: 1972 was a 子鼠 year.
+constexpr std::string_view YearAnimal(int year) {
+    return kYearAnimals[((year - 1972) % 12 + 12) % 12];
+}
+
 // The festival of a day with lunar code `code` (month * 100 + day, negated
 // in a leap month); `nextCode()` gives the next day's, asked only where 除夕
 // could be. Month names differ exactly when the signed month numbers differ
