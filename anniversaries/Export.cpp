@@ -84,7 +84,7 @@ void addCalendarDays(icalcomponent* calendar, const ExportOptions& options, cons
         int year = 0, month = 0, dayOfMonth = 0;
         DateCn::CivilOf(day, year, month, dayOfMonth);
         if (options.festivals) {
-            if (const std::string_view festival = DateCn::FestivalOf(day); !festival.empty()) {
+            if (const std::string_view festival = DateCn::FestivalOf(chinese, day); !festival.empty()) {
                 const QString uid = QStringLiteral("festival-%1-%2@omenwise.example")
                                         .arg(chinese.lunarYear)
                                         .arg(std::abs(chinese.code), 4, 10, QLatin1Char('0'));

@@ -286,7 +286,7 @@ void TFRM_Almanac::build() {
                             .arg(fromEngine(CycleName(almanac.lunarYearCycle)),
                                  fromEngine(BranchAnimal(almanac.lunarYearCycle % 12)), lunarMonth,
                                  fromEngine(DayNameOf(lunar)));
-    for (std::string_view extra : {SolarTermNameOf(lunar), FestivalOf(day_)})
+    for (std::string_view extra : {SolarTermNameOf(lunar), FestivalOf(lunar, day)})
         if (!extra.empty()) lunarLine += QStringLiteral("　") + fromEngine(extra);
     page.block(Qt::AlignHCenter, 4);
     page.text(lunarLine, body);

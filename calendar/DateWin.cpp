@@ -126,8 +126,8 @@ LunarTexts lunarTextsOf(TDateTime date) {
         texts.day = DateCn::DayNameOf(texts.computed);
         texts.month = DateCn::MonthNameOf(texts.computed);
         texts.term = DateCn::SolarTermNameOf(texts.computed);
-        texts.festival = DateCn::FestivalOf(date);
-        texts.animal = DateCn::LunarYearAnimalOf(date);
+        texts.festival = DateCn::FestivalOf(texts.computed, date);
+        texts.animal = DateCn::LunarYearAnimalOf(texts.computed);
     }
     return texts;
 }

@@ -209,7 +209,7 @@ std::string AlmanacText(DayNumber day) {
 std::string_view CellText(DayNumber date, const ChineseDay& day) {
     int year = 0, month = 0, dayOfMonth = 0;
     DateCn::CivilOf(date, year, month, dayOfMonth);
-    if (const auto festival = DateCn::FestivalOf(date); !festival.empty()) return festival;
+    if (const auto festival = DateCn::FestivalOf(day, date); !festival.empty()) return festival;
     if (const auto term = DateCn::SolarTermNameOf(day); !term.empty()) return term;
     if (const auto holiday = DateCn::HolidayOf(dayOfMonth, date); !holiday.empty()) return holiday;
     return IsFirstOfMonth(day) ? DateCn::MonthNameOf(day) : DateCn::DayNameOf(day);
@@ -271,8 +271,8 @@ std::string MonthGrid(int year, int month, const Context& context) {
     for (int d = 0; d < length; ++d) days.push_back(LunarDay(first + d));
 
     std::string title = std::to_string(year) + "年" + std::to_string(month) + "月 ";
-    const std::string_view firstAnimal = DateCn::LunarYearAnimalOf(first);
-    const std::string_view lastAnimal = DateCn::LunarYearAnimalOf(first + length - 1);
+    const std::string_view firstAnimal = DateCn::LunarYearAnimalOf(days.front());
+    const std::string_view lastAnimal = DateCn::LunarYearAnimalOf(days.back());
     title += std::string(firstAnimal) + "年";
     if (lastAnimal != firstAnimal) title += "/" + std::string(lastAnimal) + "年";
     Line heading;
@@ -338,9 +338,9 @@ std::string DayWord(Args args, const Context& context) {
         DateText(date),
         std::string(WeekdayName(date)),
         "农历" + LunarDateText(day),
-        std::string(DateCn::LunarYearAnimalOf(date)) + "年",
+        std::string(DateCn::LunarYearAnimalOf(day)) + "年",
         std::string(DateCn::SolarTermNameOf(day)),
-        std::string(DateCn::FestivalOf(date)),
+        std::string(DateCn::FestivalOf(day, date)),
         std::string(DateCn::HolidayOf(dayOfMonth, date)),
         std::string(DateCn::StarSignOf(date)),
         AlmanacText(date),

@@ -139,16 +139,27 @@ std::string_view SolarTermName(int term) {
     return term >= 1 && term <= 24 ? tables::SolarTermNames[term - 1] : std::string_view{};
 }
 
-std::string_view FestivalOf(TDateTime date) {
-    const ChineseDay day = ChineseDayOf(date);
+std::string_view FestivalOf(const ChineseDay& day, TDateTime date) {
     if (day.code == 0) return {};
-    return names::FestivalOf(day.code, [date] { return ChineseDayOf(WholeDay(date) + 1.0).code; });
+    // The month's last day is the only one whose next day can be 正月初一.
+    return names::FestivalOf(day.code, [&day, date] {
+        return names::DayOfCode(day.code) == day.monthLength
+                   ? ChineseDayOf(std::trunc(date) + 1.0).code
+                   : LunarCode{0};
+    });
+}
+
+std::string_view FestivalOf(TDateTime date) {
+    return FestivalOf(ChineseDayOf(date), date);
+}
+
+std::string_view LunarYearAnimalOf(const ChineseDay& day) {
+    if (day.code == 0) return {};
+    return names::YearAnimal(day.lunarYear);
 }
 
 std::string_view LunarYearAnimalOf(TDateTime date) {
-    const ChineseDay day = ChineseDayOf(date);
-    if (day.code == 0) return {};
-    return names::YearAnimal(day.lunarYear);
+    return LunarYearAnimalOf(ChineseDayOf(date));
 }
 
 LunarYear LunarYearOf(int year) {

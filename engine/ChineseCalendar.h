@@ -69,9 +69,13 @@ ChineseDay ChineseDayOf(TDateTime date, CalendarCache& cache);
 std::string_view MonthNameOf(const ChineseDay& day);  // "正月" .. "腊月", "闰四"
 std::string_view DayNameOf(const ChineseDay& day);    // "初一" .. "三十"
 std::string_view SolarTermNameOf(const ChineseDay& day);
-std::string_view FestivalOf(TDateTime date);  // looks at the next day for 除夕
-std::string_view LunarYearAnimalOf(
-    TDateTime date);  // "卯兔": the branch and animal of the lunar year
+// The festival of `day`, which is ChineseDayOf(date). 除夕 needs the next
+// day's month: on a month's last day that costs a second conversion.
+std::string_view FestivalOf(const ChineseDay& day, TDateTime date);
+std::string_view FestivalOf(TDateTime date);
+// "卯兔": the branch and animal of the day's lunar year.
+std::string_view LunarYearAnimalOf(const ChineseDay& day);
+std::string_view LunarYearAnimalOf(TDateTime date);
 
 // Term names by number, 1 (小寒) to 24 (冬至); "" for any other number.
 std::string_view SolarTermName(int term);

@@ -51,13 +51,16 @@ constexpr std::string_view YearAnimal(int year) {
 }
 
 // The festival of a day with lunar code `code` (month * 100 + day, negated
-// in a leap month); `nextCode()` gives the next day's, asked only where 除夕
-// could be. Month names differ exactly when the signed month numbers differ
-// (a leap month's name starts with "闰"), so the numbers stand in for the names.
+// in a leap month); `nextCode()` gives the next day's. 除夕 is the last day
+// of a month, so the next day, a second conversion, is asked for only on a
+// 29th or 30th. Month names differ exactly when the signed month numbers
+// differ (a leap month's name starts with "闰"), so the numbers stand in for
+// the names.
 template <class NextCode>
 constexpr std::string_view FestivalOf(std::int32_t code, NextCode nextCode) {
     const int month = code / 100;
-    switch ((code < 0 ? -code : code) % 100) {
+    const int day = DayOfCode(code);
+    switch (day) {
         case 1:
             return month == 1 ? "春节" : "";
         case 5:
@@ -73,7 +76,7 @@ constexpr std::string_view FestivalOf(std::int32_t code, NextCode nextCode) {
         default:
             break;
     }
-    if (month != 1 && nextCode() / 100 == 1) return "除夕";
+    if (month != 1 && day >= 29 && nextCode() / 100 == 1) return "除夕";
     return "";
 }
 
