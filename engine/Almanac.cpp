@@ -214,14 +214,12 @@ Moment SplitMoment(TDateTime moment) {
     return {day, std::llround(std::fabs(moment - day) * kMsPerDay)};
 }
 
-// The branch of the month a day falls in, by 节: the first term of each
-// Gregorian month (term 2m - 1) begins the month of branch m % 12 (小寒 丑,
-// 立春 寅 … 大雪 子); before it, the day is still in the month before.
-// -1 where the calendar has no day for that term.
+// The branch of the month a day of the calendar's years falls in, by 节:
+// the first term of each Gregorian month (term 2m - 1) begins the month of
+// branch m % 12 (小寒 丑, 立春 寅 … 大雪 子); before it, the day is still in
+// the month before.
 int MonthBranchOf(int year, int month, DayNumber day) {
-    const DayNumber jie = SolarTermDay(year, 2 * month - 1);
-    if (jie == 0) return -1;
-    return Mod(day >= jie ? month : month - 1, 12);
+    return Mod(day >= SolarTermDay(year, 2 * month - 1) ? month : month - 1, 12);
 }
 
 }  // namespace
@@ -356,11 +354,10 @@ Almanac AlmanacOf(TDateTime date) {
     int year = 0, month = 0, dayOfMonth = 0;
     CivilOf(day, year, month, dayOfMonth);
 
-    const DayNumber springBegins = SolarTermDay(year, 3);  // 立春
     const int monthBranch = MonthBranchOf(year, month, day);
-    if (springBegins == 0 || monthBranch < 0) return result;
-
-    const int pillarYear = day >= springBegins ? year : year - 1;
+    // 立春 begins the 寅 month and the year: until then January and early
+    // February lie in the 子 and 丑 months that close the year before.
+    const int pillarYear = month <= 2 && monthBranch < 2 ? year - 1 : year;
     const int yearCycle = YearCycleOf(pillarYear);
     const int dayCycle = DayCycleOf(day);
     result.known = true;
