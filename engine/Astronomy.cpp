@@ -18,6 +18,7 @@ constexpr double kDegToRad = kPi / 180.0;
 constexpr double kDaysPerJulianCentury = 36525.0;
 constexpr double kDaysPerGregorianYear = 365.2425;
 constexpr double kJd2000Jan1 = 2451544.5;  // 2000-01-01 00:00
+constexpr double kJ2000Tt = 2451545.0;     // 2000-01-01 12:00 TT
 // The speed of light in au per day (ERFA's ERFA_DC).
 constexpr double kLightAuPerDay = ERFA_DAYSEC / ERFA_AULT;
 
@@ -326,11 +327,12 @@ double SolarTermGuessTt(int year, int term) {
     return jan1 + 4.5 + (term - 1) * (365.2422 / 24.0);
 }
 
-}  // namespace
-
+// Target longitude of term 1 (小寒, 285°) to 24 (冬至, 270°), radians.
 double SolarTermLongitudeRad(int term) {
     return Wrap2Pi((285.0 + 15.0 * (term - 1)) * kDegToRad);
 }
+
+}  // namespace
 
 double SolarTermFastTt(int year, int term) {
     return SolveSunFast(SolarTermLongitudeRad(term), SolarTermGuessTt(year, term));

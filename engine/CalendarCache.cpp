@@ -129,11 +129,11 @@ const T& CalendarCache::Get(Slot<T>& slot, T& scratch, Compute compute) {
 }
 
 const TermYear& CalendarCache::Terms(int year, TermYear& scratch) {
-    return Get(terms_[year - kFirstYear], scratch, [year] { return ComputeTerms(year); });
+    return Get(terms_[year - kFirstTermYear], scratch, [year] { return ComputeTerms(year); });
 }
 
 const SuiYear& CalendarCache::Sui(int year, SuiYear& scratch) {
-    return Get(sui_[year - kFirstYear], scratch, [this, year] { return ComputeSui(*this, year); });
+    return Get(sui_[year - kFirstSuiYear], scratch, [this, year] { return ComputeSui(*this, year); });
 }
 
 CalendarCache& CalendarCache::Shared() {

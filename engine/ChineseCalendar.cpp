@@ -31,9 +31,11 @@ constexpr double kMeanTimeUntilJdUt =
 constexpr int kFirstLunarYear = CalendarFirstYear - 1;
 constexpr int kLastLunarYear = CalendarLastYear;
 
-// A 岁 needs the terms of its year and the one before.
-static_assert(kFirstLunarYear - 1 > CalendarCache::kFirstYear &&
-              kLastLunarYear + 1 <= CalendarCache::kLastYear);
+static_assert(CalendarCache::kFirstSuiYear <= kFirstLunarYear &&
+              CalendarCache::kLastSuiYear >= kLastLunarYear + 1 &&
+              CalendarCache::kLastSuiYear >= CalendarLastYear + 1);
+static_assert(CalendarCache::kFirstTermYear <= CalendarFirstYear &&
+              CalendarCache::kLastTermYear >= CalendarLastYear);
 
 bool InRange(int year) {
     return year >= CalendarFirstYear && year <= CalendarLastYear;
