@@ -25,7 +25,7 @@ std::optional<DayNumber> placedDay(const Anniversary& a, int year) {
     if (a.month < 1 || a.month > 12 || a.day < 1) return std::nullopt;
     if (a.calendar == Calendar::Gregorian) {
         if (a.day > 31) return std::nullopt;
-        const int length = DateCn::GregorianMonthDays[DateCn::IsLeapYear(year) ? 1 : 0][a.month - 1];
+        const int length = DateCn::DaysInMonth(year, a.month);
         if (a.day <= length) return DateCn::DayNumberOf(year, a.month, a.day);
         const DayNumber last = DateCn::DayNumberOf(year, a.month, length);
         return a.missing == Missing::Forward ? last + 1 : last;

@@ -55,10 +55,6 @@ std::string DateText(DayNumber day) {
     return std::to_string(year) + "-" + TwoDigits(month) + "-" + TwoDigits(dayOfMonth);
 }
 
-int MonthLength(int year, int month) {
-    return DateCn::GregorianMonthDays[DateCn::IsLeapYear(year) ? 1 : 0][month - 1];
-}
-
 // ---- Arguments -------------------------------------------------------------
 
 // Digits only, between `min` and `max` of them; -1 for anything else.
@@ -115,7 +111,7 @@ DayNumber ParseDate(std::string_view text) {
     int ymd[3];
     if (!SplitDate(text, 3, ymd)) throw Misuse{Quoted(text) + " is not a date (YYYY-MM-DD)"};
     RequireYearInRange(ymd[0], text);
-    if (ymd[1] < 1 || ymd[1] > 12 || ymd[2] < 1 || ymd[2] > MonthLength(ymd[0], ymd[1])) {
+    if (ymd[1] < 1 || ymd[1] > 12 || ymd[2] < 1 || ymd[2] > DateCn::DaysInMonth(ymd[0], ymd[1])) {
         throw Misuse{std::string(text) + ": no such date"};
     }
     return DateCn::DayNumberOf(ymd[0], ymd[1], ymd[2]);
@@ -144,23 +140,13 @@ ChineseDay LunarDay(DayNumber day) {
     return lunar;
 }
 
-bool IsLeap(const ChineseDay& day) {
-    return day.code < 0;
-}
 bool IsFirstOfMonth(const ChineseDay& day) {
     return (day.code < 0 ? -day.code : day.code) % 100 == 1;
 }
 
-std::string_view WeekdayName(DayNumber day) {
-    static constexpr std::string_view kNames[7] = {"星期日", "星期一", "星期二", "星期三",
-                                                   "星期四", "星期五", "星期六"};
-    return kNames[DateCn::DayOfWeek(day) - 1];
-}
-
-// "冬月初四", "闰二月初一": a leap month's short name ("闰二") is said with 月.
+// "冬月初四", "闰二月初一".
 std::string LunarDateText(const ChineseDay& day) {
-    return std::string(DateCn::MonthNameOf(day)) + (IsLeap(day) ? "月" : "") +
-           std::string(DateCn::DayNameOf(day));
+    return std::string(DateCn::FullMonthNameOf(day)) + std::string(DateCn::DayNameOf(day));
 }
 
 // "?农历日期、大雪的日期可能相差一日": the mark and which facts rest on an
@@ -265,7 +251,7 @@ constexpr int kGridColumns = 6 * kStride + kNameColumns;
 
 std::string MonthGrid(int year, int month, const Context& context) {
     const DayNumber first = DateCn::DayNumberOf(year, month, 1);
-    const int length = MonthLength(year, month);
+    const int length = DateCn::DaysInMonth(year, month);
     const DayNumber today = static_cast<DayNumber>(context.today);
     std::vector<ChineseDay> days;
     for (int d = 0; d < length; ++d) days.push_back(LunarDay(first + d));
@@ -336,7 +322,7 @@ std::string DayWord(Args args, const Context& context) {
     // Fields in a fixed order; those that do not apply are left out.
     const std::string fields[] = {
         DateText(date),
-        std::string(WeekdayName(date)),
+        std::string(DateCn::WeekdayName(date)),
         "农历" + LunarDateText(day),
         std::string(DateCn::LunarYearAnimalOf(day)) + "年",
         std::string(DateCn::SolarTermNameOf(day)),

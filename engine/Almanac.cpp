@@ -1,5 +1,6 @@
 #include "engine/Almanac.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -277,8 +278,19 @@ long long MillisecondsToNextShichen(TDateTime moment) {
     return 2 * kMsPerHour - sinceStart;
 }
 
+int ShichenRecheckMs(TDateTime now) {
+    constexpr long long kPastTheStartMs = 50;
+    constexpr long long kAtMostMs = 60'000;
+    const long long next = MillisecondsToNextShichen(now);
+    return static_cast<int>(next > 0 ? std::min(next + kPastTheStartMs, kAtMostMs) : kAtMostMs);
+}
+
 int ShichenStartHour(int branch) {
     return InRange(branch, 12) ? Mod(2 * branch - 1, 24) : -1;
+}
+
+int ShichenEndHour(int branch) {
+    return InRange(branch, 12) ? Mod(2 * branch + 1, 24) : -1;
 }
 
 std::string_view NaYinName(int cycle) {

@@ -133,6 +133,15 @@ std::string_view DayNameOf(const ChineseDay& day) {
     return names::DayName(day.code);
 }
 
+std::string_view FullMonthNameOf(const ChineseDay& day) {
+    return names::FullMonthName(day.code);
+}
+
+std::string_view FullMonthName(int month, bool leap) {
+    if (month < 1 || month > 12) return {};
+    return names::FullMonthName(leap ? -month * 100 : month * 100);
+}
+
 std::string_view SolarTermNameOf(const ChineseDay& day) {
     return SolarTermName(day.solarTerm);
 }

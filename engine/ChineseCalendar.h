@@ -68,6 +68,10 @@ ChineseDay ChineseDayOf(TDateTime date, CalendarCache& cache);
 // YearAnimalOf give inside 1901-2050, for the whole range.
 std::string_view MonthNameOf(const ChineseDay& day);  // "正月" .. "腊月", "闰四"
 std::string_view DayNameOf(const ChineseDay& day);    // "初一" .. "三十"
+// The month's name as said in a date: "正月" .. "腊月", "闰正月" .. "闰腊月".
+std::string_view FullMonthNameOf(const ChineseDay& day);
+// The same for month `month` (1-12) of a lunar year, leap or not.
+std::string_view FullMonthName(int month, bool leap);
 std::string_view SolarTermNameOf(const ChineseDay& day);
 // The festival of `day`, which is ChineseDayOf(date). 除夕 needs the next
 // day's month: on a month's last day that costs a second conversion.

@@ -142,10 +142,17 @@ constexpr int WeekdayOf(DayNumber dn) {
     return ((dn % 7) + 7 + 6) % 7 + 1;
 }
 
+constexpr std::string_view kWeekdayNames[7] = {"星期日", "星期一", "星期二", "星期三",
+                                               "星期四", "星期五", "星期六"};
+
 }  // namespace
 
 bool IsLeapYear(int year) {
     return IsLeap(year);
+}
+
+int DaysInMonth(int year, int month) {
+    return month >= 1 && month <= 12 ? MonthLength(year, month) : 0;
 }
 
 void DecodeDate(TDateTime date, std::uint16_t& year, std::uint16_t& month, std::uint16_t& day) {
@@ -165,6 +172,10 @@ TDateTime EncodeDate(std::uint16_t year, std::uint16_t month, std::uint16_t day)
 
 int DayOfWeek(TDateTime date) {
     return WeekdayOf(DayOf(date));
+}
+
+std::string_view WeekdayName(TDateTime date) {
+    return kWeekdayNames[WeekdayOf(DayOf(date)) - 1];
 }
 
 TDateTime Today() {

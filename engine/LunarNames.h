@@ -16,6 +16,12 @@ inline constexpr std::string_view kLeapMonthNames[13] = {
     "",     "闰正", "闰二", "闰三", "闰四", "闰五", "闰六",
     "闰七", "闰八", "闰九", "闰十", "闰冬", "闰腊",
 };
+// A leap month's name in full, as said in a date ("闰二月初一"); the short
+// names above fit a calendar cell.
+inline constexpr std::string_view kLeapFullMonthNames[13] = {
+    "",       "闰正月", "闰二月", "闰三月", "闰四月", "闰五月", "闰六月",
+    "闰七月", "闰八月", "闰九月", "闰十月", "闰冬月", "闰腊月",
+};
 inline constexpr std::string_view kDayNames[31] = {
     "",     "初一", "初二", "初三", "初四", "初五", "初六", "初七", "初八", "初九", "初十",
     "十一", "十二", "十三", "十四", "十五", "十六", "十七", "十八", "十九", "二十", "廿一",
@@ -37,6 +43,13 @@ constexpr std::string_view MonthName(std::int32_t code) {
     const int month = code / 100;
     if (month > 12 || month < -12) return {};
     return month >= 0 ? kMonthNames[month] : kLeapMonthNames[-month];
+}
+
+// "正月" .. "腊月", "闰正月" .. "闰腊月"; "" for a code that is no lunar date.
+constexpr std::string_view FullMonthName(std::int32_t code) {
+    const int month = code / 100;
+    if (month > 12 || month < -12) return {};
+    return month >= 0 ? kMonthNames[month] : kLeapFullMonthNames[-month];
 }
 
 // "初一" .. "三十"; "" for a code that is no lunar date.

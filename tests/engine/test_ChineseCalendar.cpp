@@ -164,6 +164,31 @@ TEST(Tables, NamesFestivalsAndAnimalsAgreeWithTheEngine) {
     }
 }
 
+// A month as said in a date: a leap month's cell name ("闰二") gains its 月.
+TEST(Names, FullMonthNames) {
+    const struct {
+        LunarCode code;
+        std::string_view name;
+    } cases[] = {
+        {101, "正月"},     {1115, "冬月"},     {1230, "腊月"}, {-201, "闰二月"},
+        {-1111, "闰冬月"}, {-1229, "闰腊月"}, {0, ""},       {1301, ""},
+    };
+    for (const auto& c : cases) {
+        ChineseDay day;
+        day.code = c.code;
+        EXPECT_EQ(FullMonthNameOf(day), c.name) << c.code;
+    }
+    EXPECT_EQ(FullMonthNameOf(ChineseDayOf(DayNumberOf(2023, 3, 22))), "闰二月");
+
+    const struct {
+        int month;
+        bool leap;
+        std::string_view name;
+    } months[] = {{1, false, "正月"}, {2, true, "闰二月"}, {12, true, "闰腊月"},
+                  {0, false, ""},     {13, false, ""},   {-2, true, ""}};
+    for (const auto& m : months) EXPECT_EQ(FullMonthName(m.month, m.leap), m.name) << m.month;
+}
+
 // ---- Overrides -----------------------------------------------------------------------
 
 std::string Instant(JulianDayUT ut) {
