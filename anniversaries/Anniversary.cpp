@@ -17,10 +17,10 @@ bool isControl(QChar c) {
            category == QChar::Separator_Line || category == QChar::Separator_Paragraph;
 }
 
-const DateCn::LunarMonth* findMonth(const DateCn::LunarYear& year, int month, bool leap) {
-    for (int i = 0; i < year.monthCount; ++i)
-        if (year.months[i].number == month && year.months[i].leap == leap) return &year.months[i];
-    return nullptr;
+// Whether lunar year `year` has day `day` of that month.
+bool hasLunarDay(int year, int month, bool leap, int day) {
+    DateCn::DayNumber ignored = 0;
+    return DateCn::DayOfLunarDate(year, month, leap, day, ignored);
 }
 
 }  // namespace
@@ -87,7 +87,7 @@ QStringList Notes(const Anniversary& a) {
         const QString ordinary = LunarDateText(a.month, false, a.day);
         if (a.leap) {
             const QString leapMonth = fromEngine(DateCn::FullMonthName(a.month, true));
-            if (a.originYear != 0 && !findMonth(DateCn::LunarYearOf(a.originYear), a.month, true))
+            if (a.originYear != 0 && !hasLunarDay(a.originYear, a.month, true, 1))
                 notes << QStringLiteral("%1年没有%2：那一年记在%3。")
                              .arg(a.originYear)
                              .arg(leapMonth, ordinary);
@@ -96,13 +96,13 @@ QStringList Notes(const Anniversary& a) {
         }
         if (a.day == 30) {
             if (a.originYear != 0) {
-                const DateCn::LunarYear origin = DateCn::LunarYearOf(a.originYear);
-                const DateCn::LunarMonth* m = findMonth(origin, a.month, a.leap);
-                if (!m) m = findMonth(origin, a.month, false);
-                if (m && m->length < 30)
+                // The month it falls in that year: the ordinary one when the leap one is missing.
+                const bool leap = a.leap && hasLunarDay(a.originYear, a.month, true, 1);
+                if (hasLunarDay(a.originYear, a.month, leap, 1) &&
+                    !hasLunarDay(a.originYear, a.month, leap, 30))
                     notes << QStringLiteral("%1年的%2只有 29 天，没有三十。")
                                  .arg(a.originYear)
-                                 .arg(fromEngine(DateCn::FullMonthName(a.month, m->leap)));
+                                 .arg(fromEngine(DateCn::FullMonthName(a.month, leap)));
             }
             notes << (tomorrow ? QStringLiteral("农历小月只有 29 天：那样的年份记在廿九的次日（下个月初一）。")
                                : QStringLiteral("农历小月只有 29 天：那样的年份记在廿九。"));

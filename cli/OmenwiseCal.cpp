@@ -117,15 +117,9 @@ DayNumber ParseDate(std::string_view text) {
     return DateCn::DayNumberOf(ymd[0], ymd[1], ymd[2]);
 }
 
-int YearOf(DayNumber day) {
-    int year = 0, month = 0, dayOfMonth = 0;
-    DateCn::CivilOf(day, year, month, dayOfMonth);
-    return year;
-}
-
 DayNumber Today(const Context& context) {
     const DayNumber today = static_cast<DayNumber>(context.today);
-    const int year = YearOf(today);
+    const int year = DateCn::YearOfDate(today);
     if (year < kFirstYear || year > kLastYear) {
         throw NoAnswer{"today (" + DateText(today) + ") lies outside " + kRange};
     }
@@ -389,7 +383,7 @@ std::string AlmanacWord(Args args, const Context&) {
 }
 
 std::string TermsWord(Args args, const Context& context) {
-    const int year = args.empty() ? YearOf(Today(context)) : ParseYear(args[0]);
+    const int year = args.empty() ? DateCn::YearOfDate(Today(context)) : ParseYear(args[0]);
     std::string out;
     for (int term = 1; term <= 24; ++term) {
         const DateCn::JulianDayUT instant = DateCn::SolarTermInstant(year, term);
@@ -405,7 +399,7 @@ std::string TermsWord(Args args, const Context& context) {
 }
 
 std::string NewMoonsWord(Args args, const Context& context) {
-    const int year = args.empty() ? YearOf(Today(context)) : ParseYear(args[0]);
+    const int year = args.empty() ? DateCn::YearOfDate(Today(context)) : ParseYear(args[0]);
     std::array<DateCn::JulianDayUT, 16> instants{};
     const int count = DateCn::NewMoonsOf(year, instants.data(), static_cast<int>(instants.size()));
     if (count <= 0) {
@@ -526,7 +520,7 @@ std::string ExportIcsWord(Args args, const Context& context) {
     anniversaries::ExportOptions options;
     const std::optional<std::string_view> from = parsed.Value("--from");
     const std::optional<std::string_view> to = parsed.Value("--to");
-    options.fromYear = from ? ParseYear(*from) : YearOf(Today(context));
+    options.fromYear = from ? ParseYear(*from) : DateCn::YearOfDate(Today(context));
     options.toYear = to ? ParseYear(*to) : std::min(options.fromYear + 30, kLastYear);
     if (options.fromYear > options.toYear) {
         const std::string start = from ? "--from " + std::to_string(options.fromYear)
