@@ -162,26 +162,41 @@ std::string DoubtText(const ChineseDay& day) {
                      (day.doubt & DateCn::DoubtSolarTerm) != 0 ? term : "");
 }
 
-DateCn::Almanac AlmanacOfDay(DayNumber day) {
-    const DateCn::Almanac almanac = DateCn::AlmanacOf(day);
-    if (!almanac.known) throw NoAnswer{"no almanac for " + DateText(day) + " in this build"};
-    return almanac;
+NoAnswer NoAlmanac(DayNumber day) {
+    return {"no almanac for " + DateText(day) + " in this build"};
 }
 
-// "丙午年 庚子月 庚申日 石榴木 成日 青龙（黄道） 冲虎 煞南 角木蛟": the pillars
-// (the year's by 立春, the month's by 节), 纳音, officer, spirit, 冲, 煞 and
-// mansion, as an almanac prints them.
-std::string AlmanacText(DayNumber day) {
+// What the day's line (`day`) and the almanac's columns (`almanac`) say of a
+// day's almanac: the pillars (the year's by 立春, the month's by 节), 纳音,
+// officer, spirit and whether it is 黄道, 冲, 煞 and the mansion.
+struct AlmanacFields {
+    std::string_view year, month, day, naYin, officer, spirit;
+    bool yellowPath;
+    std::string_view clash, sha;
+    int mansion;
+};
+
+std::optional<AlmanacFields> AlmanacFieldsOf(const DateCn::Almanac& a) {
     using namespace DateCn;
-    const Almanac a = AlmanacOfDay(day);
+    if (!a.known) return std::nullopt;
     const int branch = a.dayCycle % 12;
-    return std::string(CycleName(a.yearCycle)) + "年 " + std::string(CycleName(a.monthCycle)) +
-           "月 " + std::string(CycleName(a.dayCycle)) + "日 " +
-           std::string(NaYinName(a.dayCycle)) + " " + std::string(OfficerName(a.officer)) +
-           "日 " + std::string(SpiritName(a.daySpirit)) +
-           (IsYellowPath(a.daySpirit) ? "（黄道）" : "（黑道）") + " 冲" +
-           std::string(BranchAnimal(ClashBranch(branch))) + " 煞" +
-           std::string(ShaDirection(branch)) + " " + std::string(MansionFullName(a.mansion));
+    return AlmanacFields{CycleName(a.yearCycle),    CycleName(a.monthCycle),
+                         CycleName(a.dayCycle),     NaYinName(a.dayCycle),
+                         OfficerName(a.officer),    SpiritName(a.daySpirit),
+                         IsYellowPath(a.daySpirit), BranchAnimal(ClashBranch(branch)),
+                         ShaDirection(branch),      a.mansion};
+}
+
+// "丙午年 庚子月 庚申日 石榴木 成日 青龙（黄道） 冲虎 煞南 角木蛟", as an
+// almanac prints it.
+std::string AlmanacText(DayNumber day) {
+    const std::optional<AlmanacFields> f = AlmanacFieldsOf(DateCn::AlmanacOf(day));
+    if (!f) throw NoAlmanac(day);
+    return std::string(f->year) + "年 " + std::string(f->month) + "月 " + std::string(f->day) +
+           "日 " + std::string(f->naYin) + " " + std::string(f->officer) + "日 " +
+           std::string(f->spirit) + (f->yellowPath ? "（黄道）" : "（黑道）") + " 冲" +
+           std::string(f->clash) + " 煞" + std::string(f->sha) + " " +
+           std::string(DateCn::MansionFullName(f->mansion));
 }
 
 // The text under a date in a month grid, by the calendar window's precedence:
@@ -375,7 +390,7 @@ std::string AlmanacWord(Args args, const Context&) {
     out.reserve(static_cast<std::size_t>(to - from + 1) * 240);
     for (DayNumber date = from; date <= to; ++date) {
         const std::string line = AlmanacLine(date);
-        if (line.empty()) AlmanacOfDay(date);  // says there is none
+        if (line.empty()) throw NoAlmanac(date);
         out += line;
         out += '\n';
     }
@@ -487,7 +502,6 @@ ExportArgs ParseExportArgs(Args args) {
 // The anniversaries in `path`; a file that cannot be used is misuse and
 // stays exactly as it is (the program moves such a file aside, we do not).
 std::vector<anniversaries::Anniversary> ReadAnniversaries(const std::string& path, bool given) {
-    if (path.empty()) return {};
     anniversaries::FileReading r =
         anniversaries::ReadAnniversaryFile(QFile::decodeName(path.c_str()));
     const std::string file = path + ": ";
@@ -521,7 +535,8 @@ std::string ExportIcsWord(Args args, const Context& context) {
     const std::optional<std::string_view> from = parsed.Value("--from");
     const std::optional<std::string_view> to = parsed.Value("--to");
     options.fromYear = from ? ParseYear(*from) : DateCn::YearOfDate(Today(context));
-    options.toYear = to ? ParseYear(*to) : std::min(options.fromYear + 30, kLastYear);
+    options.toYear =
+        to ? ParseYear(*to) : anniversaries::DefaultExportOptions(options.fromYear).toYear;
     if (options.fromYear > options.toYear) {
         const std::string start = from ? "--from " + std::to_string(options.fromYear)
                                        : "this year (" + std::to_string(options.fromYear) + ")";
@@ -532,13 +547,15 @@ std::string ExportIcsWord(Args args, const Context& context) {
     options.holidays = parsed.Has("--holidays");
     options.rscale = parsed.Has("--rscale");
     options.reminder = parsed.Has("--reminder");
-
-    const std::optional<std::string_view> file = parsed.Value("--anniversaries");
-    const std::vector<anniversaries::Anniversary> list =
-        ReadAnniversaries(file ? std::string(*file) : context.anniversariesFile, file.has_value());
     if (const QString problem = anniversaries::ExportProblem(options); !problem.isEmpty()) {
         throw Misuse{problem.toStdString()};
     }
+
+    const std::optional<std::string_view> file = parsed.Value("--anniversaries");
+    const std::vector<anniversaries::Anniversary> list = ReadAnniversaries(
+        file ? std::string(*file)
+             : QFile::encodeName(anniversaries::AnniversaryStore::defaultPath()).toStdString(),
+        file.has_value());
     return anniversaries::ExportIcs(list, options, QDateTime::currentDateTimeUtc()).toStdString();
 }
 
@@ -675,14 +692,13 @@ Outcome Run(std::span<const std::string_view> args, const Context& context) {
 std::string AlmanacLine(DayNumber day) {
     using namespace DateCn;
     const Almanac a = AlmanacOf(day);
-    if (!a.known) return {};
-    const int branch = a.dayCycle % 12;
+    const std::optional<AlmanacFields> f = AlmanacFieldsOf(a);
+    if (!f) return {};
     std::string line = DateText(day);
     for (const std::string_view column :
-         {CycleName(a.yearCycle), CycleName(a.monthCycle), CycleName(a.dayCycle),
-          NaYinName(a.dayCycle), OfficerName(a.officer), SpiritName(a.daySpirit),
-          std::string_view(IsYellowPath(a.daySpirit) ? "黄道" : "黑道"),
-          BranchAnimal(ClashBranch(branch)), ShaDirection(branch), MansionName(a.mansion)}) {
+         {f->year, f->month, f->day, f->naYin, f->officer, f->spirit,
+          std::string_view(f->yellowPath ? "黄道" : "黑道"), f->clash, f->sha,
+          MansionName(f->mansion)}) {
         line += '\t';
         line += column;
     }
@@ -696,10 +712,6 @@ std::string AlmanacLine(DayNumber day) {
         lucks += IsYellowPath(HourSpiritOf(a.dayCycle, h)) ? "吉" : "凶";
     }
     return line + '\t' + hours + '\t' + lucks;
-}
-
-std::string DefaultAnniversariesFile() {
-    return QFile::encodeName(anniversaries::AnniversaryStore::defaultPath()).toStdString();
 }
 
 std::string BeijingTimeText(DateCn::JulianDayUT instant) {
