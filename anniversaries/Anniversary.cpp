@@ -11,26 +11,16 @@ QString fromEngine(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-DateCn::ChineseDay dayWithCode(int month, int day) {
-    DateCn::ChineseDay d;
-    d.code = month * 100 + day;
-    return d;
-}
-
 bool isControl(QChar c) {
     const QChar::Category category = c.category();
     return category == QChar::Other_Control || category == QChar::Other_Format ||
            category == QChar::Separator_Line || category == QChar::Separator_Paragraph;
 }
 
-int gregorianMonthLength(int year, int month) {
-    return DateCn::GregorianMonthDays[DateCn::IsLeapYear(year) ? 1 : 0][month - 1];
-}
-
-const DateCn::LunarMonth* findMonth(const DateCn::LunarYear& year, int month, bool leap) {
-    for (int i = 0; i < year.monthCount; ++i)
-        if (year.months[i].number == month && year.months[i].leap == leap) return &year.months[i];
-    return nullptr;
+// Whether lunar year `year` has day `day` of that month.
+bool hasLunarDay(int year, int month, bool leap, int day) {
+    DateCn::DayNumber ignored = 0;
+    return DateCn::DayOfLunarDate(year, month, leap, day, ignored);
 }
 
 }  // namespace
@@ -96,8 +86,8 @@ QStringList Notes(const Anniversary& a) {
     if (a.calendar == Calendar::Lunar) {
         const QString ordinary = LunarDateText(a.month, false, a.day);
         if (a.leap) {
-            const QString leapMonth = LunarDateText(a.month, true, 1).chopped(2);
-            if (a.originYear != 0 && !findMonth(DateCn::LunarYearOf(a.originYear), a.month, true))
+            const QString leapMonth = fromEngine(DateCn::FullMonthName(a.month, true));
+            if (a.originYear != 0 && !hasLunarDay(a.originYear, a.month, true, 1))
                 notes << QStringLiteral("%1年没有%2：那一年记在%3。")
                              .arg(a.originYear)
                              .arg(leapMonth, ordinary);
@@ -106,13 +96,13 @@ QStringList Notes(const Anniversary& a) {
         }
         if (a.day == 30) {
             if (a.originYear != 0) {
-                const DateCn::LunarYear origin = DateCn::LunarYearOf(a.originYear);
-                const DateCn::LunarMonth* m = findMonth(origin, a.month, a.leap);
-                if (!m) m = findMonth(origin, a.month, false);
-                if (m && m->length < 30)
+                // The month it falls in that year: the ordinary one when the leap one is missing.
+                const bool leap = a.leap && hasLunarDay(a.originYear, a.month, true, 1);
+                if (hasLunarDay(a.originYear, a.month, leap, 1) &&
+                    !hasLunarDay(a.originYear, a.month, leap, 30))
                     notes << QStringLiteral("%1年的%2只有 29 天，没有三十。")
                                  .arg(a.originYear)
-                                 .arg(LunarDateText(a.month, m->leap, 1).chopped(2));
+                                 .arg(fromEngine(DateCn::FullMonthName(a.month, leap)));
             }
             notes << (tomorrow ? QStringLiteral("农历小月只有 29 天：那样的年份记在廿九的次日（下个月初一）。")
                                : QStringLiteral("农历小月只有 29 天：那样的年份记在廿九。"));
@@ -122,7 +112,7 @@ QStringList Notes(const Anniversary& a) {
             notes << QStringLiteral("%1年不是闰年，没有 2 月 29 日。").arg(a.originYear);
         notes << (tomorrow ? QStringLiteral("不是闰年的年份没有 2 月 29 日：那样的年份记在 3 月 1 日。")
                            : QStringLiteral("不是闰年的年份没有 2 月 29 日：那样的年份记在 2 月 28 日。"));
-    } else if (a.originYear != 0 && a.day > gregorianMonthLength(a.originYear, a.month)) {
+    } else if (a.originYear != 0 && a.day > DateCn::DaysInMonth(a.originYear, a.month)) {
         notes << QStringLiteral("%1年 %2 月没有 %3 日。").arg(a.originYear).arg(a.month).arg(a.day);
     }
     return notes;
@@ -130,9 +120,9 @@ QStringList Notes(const Anniversary& a) {
 
 QString LunarDateText(int month, bool leap, int day) {
     if (month < 1 || month > 12 || day < 1 || day > 30) return QString();
-    const DateCn::ChineseDay d = dayWithCode(month, day);
-    return (leap ? QStringLiteral("闰") : QString()) + fromEngine(DateCn::MonthNameOf(d)) +
-           fromEngine(DateCn::DayNameOf(d));
+    DateCn::ChineseDay d;
+    d.code = leap ? -(month * 100 + day) : month * 100 + day;
+    return fromEngine(DateCn::FullMonthNameOf(d)) + fromEngine(DateCn::DayNameOf(d));
 }
 
 QString DateText(const Anniversary& a) {

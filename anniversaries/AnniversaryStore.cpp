@@ -21,13 +21,13 @@ namespace {
 
 // QLockFile::tryLock(timeout) sleeps ever longer between looks; short,
 // uneven naps give a waiter its turn against a writer that comes back.
-bool takeLock(QLockFile& lock) {
+bool takeLock(QLockFile& lock, int timeoutMs) {
     QElapsedTimer waited;
     waited.start();
     for (unsigned attempt = 0;; ++attempt) {
         if (lock.tryLock(0)) return true;
         if (lock.error() != QLockFile::LockFailedError) return false;
-        if (waited.elapsed() >= AnniversaryStore::LockTimeoutMs) return false;
+        if (waited.elapsed() >= timeoutMs) return false;
         QThread::msleep(2 + (attempt * 7) % 11);
     }
 }
@@ -148,27 +148,31 @@ bool AnniversaryStore::setAside(const QString& reason) {
         notice_ += QStringLiteral("Omenwise 不会改动它，但也无法把它改名移开，所以新添加的纪念日"
                                   "暂时无法保存。请把这个文件移走后重新启动 Omenwise。");
     }
-    blocked_ = !moved;
     return moved;
 }
 
 void AnniversaryStore::load() {
     IcsDocument document;
     QString reason;
-    switch (read(document, reason)) {
-        case Read::Missing:
-            lastGood_ = IcsDocument();
-            blocked_ = false;
-            break;
-        case Read::Ok:
-            lastGood_ = std::move(document);
-            blocked_ = false;
-            break;
-        case Read::Unusable:
-            lastGood_ = IcsDocument();
-            setAside(reason);
-            break;
+    Read found = read(document, reason);
+    if (found == Read::Unusable) {
+        // Another copy may be halfway through replacing the file: only under
+        // the lock is what we read the file we would move.
+        QLockFile lock(path_ + QStringLiteral(".lock"));
+        if (takeLock(lock, lockTimeoutMs)) {
+            found = read(document, reason);
+            if (found == Read::Unusable) setAside(reason);
+        } else {
+            notice_ = QStringLiteral("纪念日文件 %1 现在无法使用：%2。\n").arg(path_, reason) +
+                      (lock.error() == QLockFile::LockFailedError
+                           ? QStringLiteral("另一个 Omenwise 正在写入它，所以这次没有动它，"
+                                            "纪念日列表暂时是空的。请稍后重新启动 Omenwise。")
+                           : QStringLiteral("Omenwise 不会改动它，但无法在它的文件夹里建立锁文件来"
+                                            "把它移开，所以纪念日列表暂时是空的。请把这个文件移走后"
+                                            "重新启动 Omenwise。"));
+        }
     }
+    lastGood_ = found == Read::Ok ? std::move(document) : IcsDocument();
     list_ = lastGood_.anniversaries();
 }
 
@@ -184,7 +188,7 @@ bool AnniversaryStore::change(const std::function<bool(IcsDocument&)>& apply) {
         return false;
     }
     QLockFile lock(path_ + QStringLiteral(".lock"));
-    if (!takeLock(lock)) {
+    if (!takeLock(lock, lockTimeoutMs)) {
         error_ = lock.error() == QLockFile::LockFailedError
                      ? QStringLiteral("纪念日文件正被另一个 Omenwise 写入，请稍后再试。")
                      : QStringLiteral("无法在 %1 里建立锁文件，纪念日没有保存。").arg(info.absolutePath());
@@ -196,11 +200,7 @@ bool AnniversaryStore::change(const std::function<bool(IcsDocument&)>& apply) {
     QString reason;
     switch (read(document, reason)) {
         case Read::Missing:
-            // Also the file an unmoved unusable one left behind once the user took it away.
-            blocked_ = false;
-            break;
         case Read::Ok:
-            blocked_ = false;
             break;
         case Read::Unusable:
             if (!setAside(reason)) {

@@ -5,7 +5,9 @@
 // atomically, so two running copies neither tear the file nor drop each
 // other's additions. A file that cannot be used (a folder, unreadable, too
 // large, not iCalendar) is never overwritten: it is moved aside under a new
-// name, the user is told once, and the list starts empty.
+// name (under the lock too, so that a good file another copy has just put
+// in its place is never the one moved), the user is told once, and the list
+// starts empty.
 #pragma once
 
 #include <QDateTime>
@@ -38,7 +40,9 @@ public:
 
     const QString& path() const { return path_; }
 
-    // Reads the file; a missing one is an empty list.
+    // Reads the file; a missing one is an empty list. An unusable one is
+    // moved aside once the lock is had; without the lock it stays where it
+    // is, the list is empty and the notice says so.
     void load();
 
     const std::vector<Anniversary>& list() const { return list_; }
@@ -59,8 +63,10 @@ public:
 
     // Larger files are taken for something else and moved aside.
     static constexpr qint64 MaxFileSize = 4 * 1024 * 1024;
-    // How long a change waits for another copy's change to finish.
+    // How long a change, or setting an unusable file aside, waits for
+    // another copy's change to finish; tests shorten it.
     static constexpr int LockTimeoutMs = 5000;
+    int lockTimeoutMs = LockTimeoutMs;
 
     // The time written into DTSTAMP; tests fix it.
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTimeUtc(); };
@@ -78,7 +84,6 @@ private:
     IcsDocument lastGood_;
     QString error_;
     QString notice_;
-    bool blocked_ = false;  // an unusable file we could not move is still there
 };
 
 }  // namespace anniversaries

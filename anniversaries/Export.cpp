@@ -14,8 +14,12 @@ QString fromEngine(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-void addText(icalcomponent* event, icalproperty* property) {
-    icalcomponent_add_property(event, property);
+// What every event we write says of itself: its title, its category, and
+// that it takes no time, so it never shows the user as busy.
+void describe(icalcomponent* event, const QString& summary, const char* category) {
+    icalcomponent_add_property(event, icalproperty_new_summary(summary.toUtf8().constData()));
+    icalcomponent_add_property(event, icalproperty_new_categories(category));
+    icalcomponent_add_property(event, icalproperty_new_transp(ICAL_TRANSP_TRANSPARENT));
 }
 
 // An all-day event of its own day: DTEND the next day, as phones want it.
@@ -23,10 +27,16 @@ icalcomponent* dayEvent(const QString& uid, DayNumber day, const QString& summar
                         const char* category, const QDateTime& now) {
     icalcomponent* event = ical::NewDayEvent(uid, day, now);
     icalcomponent_add_property(event, icalproperty_new_dtend(ical::DateOf(day + 1)));
-    addText(event, icalproperty_new_summary(summary.toUtf8().constData()));
-    addText(event, icalproperty_new_categories(category));
-    icalcomponent_add_property(event, icalproperty_new_transp(ICAL_TRANSP_TRANSPARENT));
+    describe(event, summary, category);
     return event;
+}
+
+// One occurrence's UID: the anniversary's with the year before the "@", the
+// same in every export.
+QString occurrenceUid(const Anniversary& a, int year) {
+    const qsizetype at = a.uid.lastIndexOf(u'@');
+    if (at < 0) return a.uid + QStringLiteral("-%1").arg(year);
+    return a.uid.left(at) + QStringLiteral("-%1").arg(year) + a.uid.mid(at);
 }
 
 // At 09:00 the day before: an all-day event begins at midnight, and a
@@ -55,19 +65,17 @@ void addAnniversaries(icalcomponent* calendar, const std::vector<Anniversary>& l
             const std::optional<Occurrence> start = FirstOccurrence(a);
             if (!start) continue;
             icalcomponent* event = ical::NewDayEvent(a.uid, start->day, now);
+            icalcomponent_add_property(event, ical::NewRule(RuleText(a)));
             const QString summary = CleanName(a.name) + QStringLiteral("（") + dateLabel(a) +
                                     QStringLiteral("）");
-            addText(event, icalproperty_new_summary(summary.toUtf8().constData()));
-            icalcomponent_add_property(event, ical::NewRule(RuleText(a)));
-            addText(event, icalproperty_new_categories("纪念日"));
-            icalcomponent_add_property(event, icalproperty_new_transp(ICAL_TRANSP_TRANSPARENT));
+            describe(event, summary, "纪念日");
             if (options.reminder) addReminder(event, summary);
             icalcomponent_add_component(calendar, event);
             continue;
         }
         for (const Occurrence& o : OccurrencesBetween(a, first, last)) {
-            const QString summary = OccurrenceSummary(a, o.year);
-            icalcomponent* event = dayEvent(OccurrenceUid(a, o.year), o.day, summary, "纪念日", now);
+            const QString summary = OccurrenceSummary(a, o);
+            icalcomponent* event = dayEvent(occurrenceUid(a, o.year), o.day, summary, "纪念日", now);
             if (options.reminder) addReminder(event, summary);
             icalcomponent_add_component(calendar, event);
         }
@@ -84,7 +92,7 @@ void addCalendarDays(icalcomponent* calendar, const ExportOptions& options, cons
         int year = 0, month = 0, dayOfMonth = 0;
         DateCn::CivilOf(day, year, month, dayOfMonth);
         if (options.festivals) {
-            if (const std::string_view festival = DateCn::FestivalOf(day); !festival.empty()) {
+            if (const std::string_view festival = DateCn::FestivalOf(chinese, day); !festival.empty()) {
                 const QString uid = QStringLiteral("festival-%1-%2@omenwise.example")
                                         .arg(chinese.lunarYear)
                                         .arg(std::abs(chinese.code), 4, 10, QLatin1Char('0'));
@@ -136,24 +144,18 @@ QString ExportProblem(const ExportOptions& options) {
     return QString();
 }
 
-QString OccurrenceSummary(const Anniversary& a, int year) {
+QString OccurrenceSummary(const Anniversary& a, const Occurrence& occurrence) {
     QString date = dateLabel(a);
     // In a year without its day, say which day it is kept on instead.
-    if (a.calendar == Calendar::Lunar)
-        if (const std::optional<DayNumber> day = DayIn(a, year)) {
-            const QString kept = LunarDayText(*day);
-            if (!kept.isEmpty() && kept != date) date += QStringLiteral("，今年是") + kept.mid(2);
-        }
+    if (a.calendar == Calendar::Lunar) {
+        const QString kept = LunarDayText(occurrence.day);
+        if (!kept.isEmpty() && kept != date) date += QStringLiteral("，今年是") + kept.mid(2);
+    }
     QString summary = CleanName(a.name) + QStringLiteral("（") + date + QStringLiteral("）");
     // The full-width bracket brings its own space.
-    if (const QString age = AgeText(a, year); !age.isEmpty()) summary += QStringLiteral("· ") + age;
+    if (const QString age = AgeText(a, occurrence.year); !age.isEmpty())
+        summary += QStringLiteral("· ") + age;
     return summary;
-}
-
-QString OccurrenceUid(const Anniversary& a, int year) {
-    const qsizetype at = a.uid.lastIndexOf(u'@');
-    if (at < 0) return a.uid + QStringLiteral("-%1").arg(year);
-    return a.uid.left(at) + QStringLiteral("-%1").arg(year) + a.uid.mid(at);
 }
 
 QByteArray ExportIcs(const std::vector<Anniversary>& list, const ExportOptions& options,

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "anniversaries/Anniversary.h"
+#include "anniversaries/Occurrences.h"
 
 namespace anniversaries {
 
@@ -38,11 +39,9 @@ ExportOptions DefaultExportOptions(int thisYear);
 // What is wrong with the options, one sentence; "" when they can be exported.
 QString ExportProblem(const ExportOptions& options);
 
-// "奶奶生日（农历三月初八）· 80 周岁 · 虚岁 81" for the occurrence in `year`
-// (the lunar year of a lunar date); in a year without the day,
-// "爷爷忌日（农历腊月三十，今年是腊月廿九）".
-QString OccurrenceSummary(const Anniversary& a, int year);
-QString OccurrenceUid(const Anniversary& a, int year);
+// "奶奶生日（农历三月初八）· 80 周岁 · 虚岁 81" for an occurrence of `a`; in a
+// year without the day, "爷爷忌日（农历腊月三十，今年是腊月廿九）".
+QString OccurrenceSummary(const Anniversary& a, const Occurrence& occurrence);
 
 // The whole file. Call only with options ExportProblem accepts.
 QByteArray ExportIcs(const std::vector<Anniversary>& list, const ExportOptions& options,

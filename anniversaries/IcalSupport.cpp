@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "anniversaries/IcsDocument.h"
-
 namespace anniversaries {
 
 namespace {
@@ -44,8 +42,9 @@ QByteArray folded(const QByteArray& line) {
     return out + line.mid(start) + "\r\n";
 }
 
-}  // namespace
-
+// Writes every RRULE with its parts in one order: RSCALE and FREQ first,
+// then BYMONTH before BYMONTHDAY, SKIP last, as RFC 7529 writes them
+// (libical puts BYMONTHDAY first). The order means nothing to a reader.
 QByteArray WithRulePartsInOrder(const QByteArray& ics) {
     const QList<QByteArray> lines = ics.split('\n');
     QByteArray out;
@@ -82,6 +81,8 @@ QByteArray WithRulePartsInOrder(const QByteArray& ics) {
     }
     return out;
 }
+
+}  // namespace
 
 namespace ical {
 

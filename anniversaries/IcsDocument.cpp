@@ -188,12 +188,6 @@ std::vector<Anniversary> IcsDocument::anniversaries() const {
     return result;
 }
 
-int IcsDocument::otherEvents() const {
-    icalcomponent* calendar = root_->calendar.get();
-    const int all = icalcomponent_count_components(calendar, ICAL_VEVENT_COMPONENT);
-    return all - static_cast<int>(anniversaries().size());
-}
-
 bool IcsDocument::put(const Anniversary& a, const QDateTime& now) {
     if (a.uid.isEmpty()) return false;
     const std::optional<Occurrence> first = FirstOccurrence(a);

@@ -29,11 +29,6 @@ QString RuleText(const Anniversary& a);
 // (COUNT, UNTIL, INTERVAL, several months or days, weekdays…).
 bool ReadRule(const QString& rule, int startMonth, int startDay, Anniversary& a);
 
-// Writes every RRULE with its parts in one order: RSCALE and FREQ first,
-// then BYMONTH before BYMONTHDAY, SKIP last, as RFC 7529 writes them
-// (libical puts BYMONTHDAY first). The order means nothing to a reader.
-QByteArray WithRulePartsInOrder(const QByteArray& ics);
-
 class IcsDocument {
 public:
     // An empty calendar.
@@ -50,8 +45,6 @@ public:
 
     // The events that are anniversaries, in file order.
     std::vector<Anniversary> anniversaries() const;
-    // Events kept in the file that are no anniversary of ours.
-    int otherEvents() const;
 
     // Adds `a` (it must have a UID) or, when an event has its UID, rewrites
     // the properties an anniversary is made of and leaves the others. False

@@ -10,12 +10,6 @@ namespace {
 constexpr int kFirstLunarYear = DateCn::CalendarFirstYear - 1;
 constexpr int kLastLunarYear = DateCn::CalendarLastYear;
 
-int gregorianYearOf(DayNumber day) {
-    int year = 0, month = 0, dayOfMonth = 0;
-    DateCn::CivilOf(day, year, month, dayOfMonth);
-    return year;
-}
-
 int firstYearOf(const Anniversary& a) {
     return a.calendar == Calendar::Lunar ? kFirstLunarYear : DateCn::CalendarFirstYear;
 }
@@ -25,7 +19,7 @@ std::optional<DayNumber> placedDay(const Anniversary& a, int year) {
     if (a.month < 1 || a.month > 12 || a.day < 1) return std::nullopt;
     if (a.calendar == Calendar::Gregorian) {
         if (a.day > 31) return std::nullopt;
-        const int length = DateCn::GregorianMonthDays[DateCn::IsLeapYear(year) ? 1 : 0][a.month - 1];
+        const int length = DateCn::DaysInMonth(year, a.month);
         if (a.day <= length) return DateCn::DayNumberOf(year, a.month, a.day);
         const DayNumber last = DateCn::DayNumberOf(year, a.month, length);
         return a.missing == Missing::Forward ? last + 1 : last;
@@ -74,8 +68,8 @@ std::vector<Occurrence> OccurrencesBetween(const Anniversary& a, DayNumber first
     if (last < first) return result;
     // A lunar year that begins in Gregorian year Y ends early in Y + 1, so
     // the year before the first one can still reach into the span.
-    const int fromYear = gregorianYearOf(first) - (a.calendar == Calendar::Lunar ? 1 : 0);
-    const int toYear = gregorianYearOf(last);
+    const int fromYear = DateCn::YearOfDate(first) - (a.calendar == Calendar::Lunar ? 1 : 0);
+    const int toYear = DateCn::YearOfDate(last);
     for (int year = fromYear; year <= toYear; ++year) {
         const std::optional<DayNumber> day = DayIn(a, year);
         if (day && *day >= first && *day <= last) result.push_back({*day, year});
@@ -84,7 +78,7 @@ std::vector<Occurrence> OccurrencesBetween(const Anniversary& a, DayNumber first
 }
 
 std::optional<Occurrence> NextOccurrence(const Anniversary& a, DayNumber from) {
-    int year = gregorianYearOf(std::clamp(from, FirstCalendarDay(), LastCalendarDay()));
+    int year = DateCn::YearOfDate(std::clamp(from, FirstCalendarDay(), LastCalendarDay()));
     if (a.calendar == Calendar::Lunar) --year;
     // Every year of the calendar holds the day but the two it ends in, so
     // this looks at a year or two past the origin, never the whole range.

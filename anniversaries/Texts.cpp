@@ -1,6 +1,13 @@
 #include "anniversaries/Texts.h"
 
 namespace anniversaries {
+namespace {
+
+QString fromEngine(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
 
 QString GregorianDateText(DayNumber day) {
     int year = 0, month = 0, dayOfMonth = 0;
@@ -9,10 +16,7 @@ QString GregorianDateText(DayNumber day) {
 }
 
 QString DayText(DayNumber day) {
-    static const char16_t* const weekdays[] = {u"星期日", u"星期一", u"星期二", u"星期三",
-                                               u"星期四", u"星期五", u"星期六"};
-    return GregorianDateText(day) + QLatin1Char(' ') +
-           QString::fromUtf16(weekdays[DateCn::DayOfWeek(day) - 1]);
+    return GregorianDateText(day) + QLatin1Char(' ') + fromEngine(DateCn::WeekdayName(day));
 }
 
 QString CalendarRangeText() {
@@ -23,8 +27,8 @@ QString CalendarRangeText() {
 QString LunarDayText(DayNumber day) {
     const DateCn::ChineseDay chinese = DateCn::ChineseDayOf(day);
     if (chinese.code == 0) return QString();
-    const int code = chinese.code < 0 ? -chinese.code : chinese.code;
-    return QStringLiteral("农历") + LunarDateText(code / 100, chinese.code < 0, code % 100);
+    return QStringLiteral("农历") + fromEngine(DateCn::FullMonthNameOf(chinese)) +
+           fromEngine(DateCn::DayNameOf(chinese));
 }
 
 QString NoNextDateText() {

@@ -149,20 +149,15 @@ private:
     bool first_ = true;
 };
 
-QString gregorianTitle(int year, int month, int day, int weekday) {
-    static const char* const weekdays[] = {"星期日", "星期一", "星期二", "星期三",
-                                           "星期四", "星期五", "星期六"};
-    return QStringLiteral("%1年%2月%3日　%4")
-        .arg(year)
-        .arg(month)
-        .arg(day)
-        .arg(QString::fromUtf8(weekdays[weekday - 1]));
+QString gregorianTitle(int year, int month, int day, std::string_view weekday) {
+    return QStringLiteral("%1年%2月%3日　%4").arg(year).arg(month).arg(day).arg(fromEngine(weekday));
 }
 
 // "23—1点": a 时辰's clock hours.
 QString hoursOf(int branch) {
-    const int start = DateCn::ShichenStartHour(branch);
-    return QStringLiteral("%1—%2点").arg(start).arg((start + 2) % 24);
+    return QStringLiteral("%1—%2点")
+        .arg(DateCn::ShichenStartHour(branch))
+        .arg(DateCn::ShichenEndHour(branch));
 }
 
 }  // namespace
@@ -223,8 +218,7 @@ void TFRM_Almanac::HourTimerTimer() {
         build();
         page_->verticalScrollBar()->setValue(scrolled);
     }
-    const long long next = DateCn::MillisecondsToNextShichen(now);
-    HourTimer->start(static_cast<int>(next > 0 ? std::min<long long>(next + 50, 60'000) : 60'000));
+    HourTimer->start(DateCn::ShichenRecheckMs(now));
 }
 
 void TFRM_Almanac::paintEvent(QPaintEvent*) {
@@ -257,7 +251,7 @@ void TFRM_Almanac::build() {
     const auto day = static_cast<DayNumber>(day_);
     int year = 0, month = 0, dayOfMonth = 0;
     CivilOf(day, year, month, dayOfMonth);
-    const QString title = gregorianTitle(year, month, dayOfMonth, DayOfWeek(day_));
+    const QString title = gregorianTitle(year, month, dayOfMonth, WeekdayName(day_));
     setWindowTitle(QStringLiteral("黄历 %1年%2月%3日").arg(year).arg(month).arg(dayOfMonth));
     page_->setAccessibleName(QStringLiteral("%1年%2月%3日的黄历").arg(year).arg(month).arg(dayOfMonth));
 
@@ -280,13 +274,12 @@ void TFRM_Almanac::build() {
     }
 
     // 农历丙午年（马年）冬月初三, then the day's term and festival.
-    QString lunarMonth = fromEngine(MonthNameOf(lunar));
-    if (!lunarMonth.endsWith(QStringLiteral("月"))) lunarMonth += QStringLiteral("月");  // 闰四月
     QString lunarLine = QStringLiteral("农历%1年（%2年）%3%4")
                             .arg(fromEngine(CycleName(almanac.lunarYearCycle)),
-                                 fromEngine(BranchAnimal(almanac.lunarYearCycle % 12)), lunarMonth,
+                                 fromEngine(BranchAnimal(almanac.lunarYearCycle % 12)),
+                                 fromEngine(FullMonthNameOf(lunar)),
                                  fromEngine(DayNameOf(lunar)));
-    for (std::string_view extra : {SolarTermNameOf(lunar), FestivalOf(day_)})
+    for (std::string_view extra : {SolarTermNameOf(lunar), FestivalOf(lunar, day)})
         if (!extra.empty()) lunarLine += QStringLiteral("　") + fromEngine(extra);
     page.block(Qt::AlignHCenter, 4);
     page.text(lunarLine, body);

@@ -126,8 +126,8 @@ LunarTexts lunarTextsOf(TDateTime date) {
         texts.day = DateCn::DayNameOf(texts.computed);
         texts.month = DateCn::MonthNameOf(texts.computed);
         texts.term = DateCn::SolarTermNameOf(texts.computed);
-        texts.festival = DateCn::FestivalOf(date);
-        texts.animal = DateCn::LunarYearAnimalOf(date);
+        texts.festival = DateCn::FestivalOf(texts.computed, date);
+        texts.animal = DateCn::LunarYearAnimalOf(texts.computed);
     }
     return texts;
 }
@@ -149,21 +149,20 @@ QString doubtNote(const DateCn::ChineseDay& day) {
 }
 
 void makeWeekdayRow(QWidget* parent, int firstNumber, int top, int firstLeft) {
-    static const char* const names[] = {"星期日", "星期一", "星期二", "星期三",
-                                        "星期四", "星期五", "星期六"};
+    constexpr TDateTime kSunday = 1;  // 1899-12-31
     for (int i = 0; i < 7; ++i) {
         const bool weekend = i == 0 || i == 6;
         const QByteArray name = "Label" + QByteArray::number(firstNumber + i);
         makeLabel(parent, name.constData(), QRect(firstLeft + 40 * i, top, 36, 12),
-                  QString::fromUtf8(names[i]), songti(12), weekend ? Qt::red : Qt::black);
+                  fromEngine(DateCn::WeekdayName(kSunday + i)), songti(12),
+                  weekend ? Qt::red : Qt::black);
     }
 }
 
 }  // namespace
 
 std::uint16_t DaysInMonthOf(std::uint16_t year, std::uint16_t month) {
-    if (month < 1 || month > 12) return 0;
-    return DateCn::GregorianMonthDays[DateCn::IsLeapYear(year) ? 1 : 0][month - 1];
+    return static_cast<std::uint16_t>(DateCn::DaysInMonth(year, month));
 }
 
 std::uint16_t DaysInMonthOfDate(TDateTime date) {
@@ -178,18 +177,14 @@ TDateTime ClampedDate(std::uint16_t year, std::uint16_t month, std::uint16_t day
 }
 
 QString DayName(TDateTime date, const QStringList& anniversaries) {
-    static const char* const weekdays[] = {"星期日", "星期一", "星期二", "星期三",
-                                           "星期四", "星期五", "星期六"};
     std::uint16_t year = 0, month = 0, day = 0;
     DateCn::DecodeDate(date, year, month, day);
     QString name = QStringLiteral("%1年%2月%3日 ").arg(year).arg(month).arg(day) +
-                   QString::fromUtf8(weekdays[DateCn::DayOfWeek(date) - 1]);
+                   fromEngine(DateCn::WeekdayName(date));
     const LunarTexts lunar = lunarTextsOf(date);
     if (!lunar.day.empty()) {
-        // A leap month's name is "闰" and its number only: "闰四" is said "闰四月".
-        QString lunarMonth = fromEngine(lunar.month);
-        if (!lunarMonth.endsWith(QStringLiteral("月"))) lunarMonth += QStringLiteral("月");
-        name += QStringLiteral(" 农历") + lunarMonth + fromEngine(lunar.day);
+        name += QStringLiteral(" 农历") + fromEngine(DateCn::FullMonthNameOf(lunar.computed)) +
+                fromEngine(lunar.day);
     }
     const std::string_view holiday = DateCn::HolidayOf(day, date);
     if (holiday.size() > 3) name += QLatin1Char(' ') + fromEngine(holiday);

@@ -55,10 +55,6 @@ std::string DateText(DayNumber day) {
     return std::to_string(year) + "-" + TwoDigits(month) + "-" + TwoDigits(dayOfMonth);
 }
 
-int MonthLength(int year, int month) {
-    return DateCn::GregorianMonthDays[DateCn::IsLeapYear(year) ? 1 : 0][month - 1];
-}
-
 // ---- Arguments -------------------------------------------------------------
 
 // Digits only, between `min` and `max` of them; -1 for anything else.
@@ -115,21 +111,15 @@ DayNumber ParseDate(std::string_view text) {
     int ymd[3];
     if (!SplitDate(text, 3, ymd)) throw Misuse{Quoted(text) + " is not a date (YYYY-MM-DD)"};
     RequireYearInRange(ymd[0], text);
-    if (ymd[1] < 1 || ymd[1] > 12 || ymd[2] < 1 || ymd[2] > MonthLength(ymd[0], ymd[1])) {
+    if (ymd[1] < 1 || ymd[1] > 12 || ymd[2] < 1 || ymd[2] > DateCn::DaysInMonth(ymd[0], ymd[1])) {
         throw Misuse{std::string(text) + ": no such date"};
     }
     return DateCn::DayNumberOf(ymd[0], ymd[1], ymd[2]);
 }
 
-int YearOf(DayNumber day) {
-    int year = 0, month = 0, dayOfMonth = 0;
-    DateCn::CivilOf(day, year, month, dayOfMonth);
-    return year;
-}
-
 DayNumber Today(const Context& context) {
     const DayNumber today = static_cast<DayNumber>(context.today);
-    const int year = YearOf(today);
+    const int year = DateCn::YearOfDate(today);
     if (year < kFirstYear || year > kLastYear) {
         throw NoAnswer{"today (" + DateText(today) + ") lies outside " + kRange};
     }
@@ -144,23 +134,13 @@ ChineseDay LunarDay(DayNumber day) {
     return lunar;
 }
 
-bool IsLeap(const ChineseDay& day) {
-    return day.code < 0;
-}
 bool IsFirstOfMonth(const ChineseDay& day) {
     return (day.code < 0 ? -day.code : day.code) % 100 == 1;
 }
 
-std::string_view WeekdayName(DayNumber day) {
-    static constexpr std::string_view kNames[7] = {"星期日", "星期一", "星期二", "星期三",
-                                                   "星期四", "星期五", "星期六"};
-    return kNames[DateCn::DayOfWeek(day) - 1];
-}
-
-// "冬月初四", "闰二月初一": a leap month's short name ("闰二") is said with 月.
+// "冬月初四", "闰二月初一".
 std::string LunarDateText(const ChineseDay& day) {
-    return std::string(DateCn::MonthNameOf(day)) + (IsLeap(day) ? "月" : "") +
-           std::string(DateCn::DayNameOf(day));
+    return std::string(DateCn::FullMonthNameOf(day)) + std::string(DateCn::DayNameOf(day));
 }
 
 // "?农历日期、大雪的日期可能相差一日": the mark and which facts rest on an
@@ -182,26 +162,41 @@ std::string DoubtText(const ChineseDay& day) {
                      (day.doubt & DateCn::DoubtSolarTerm) != 0 ? term : "");
 }
 
-DateCn::Almanac AlmanacOfDay(DayNumber day) {
-    const DateCn::Almanac almanac = DateCn::AlmanacOf(day);
-    if (!almanac.known) throw NoAnswer{"no almanac for " + DateText(day) + " in this build"};
-    return almanac;
+NoAnswer NoAlmanac(DayNumber day) {
+    return {"no almanac for " + DateText(day) + " in this build"};
 }
 
-// "丙午年 庚子月 庚申日 石榴木 成日 青龙（黄道） 冲虎 煞南 角木蛟": the pillars
-// (the year's by 立春, the month's by 节), 纳音, officer, spirit, 冲, 煞 and
-// mansion, as an almanac prints them.
-std::string AlmanacText(DayNumber day) {
+// What the day's line (`day`) and the almanac's columns (`almanac`) say of a
+// day's almanac: the pillars (the year's by 立春, the month's by 节), 纳音,
+// officer, spirit and whether it is 黄道, 冲, 煞 and the mansion.
+struct AlmanacFields {
+    std::string_view year, month, day, naYin, officer, spirit;
+    bool yellowPath;
+    std::string_view clash, sha;
+    int mansion;
+};
+
+std::optional<AlmanacFields> AlmanacFieldsOf(const DateCn::Almanac& a) {
     using namespace DateCn;
-    const Almanac a = AlmanacOfDay(day);
+    if (!a.known) return std::nullopt;
     const int branch = a.dayCycle % 12;
-    return std::string(CycleName(a.yearCycle)) + "年 " + std::string(CycleName(a.monthCycle)) +
-           "月 " + std::string(CycleName(a.dayCycle)) + "日 " +
-           std::string(NaYinName(a.dayCycle)) + " " + std::string(OfficerName(a.officer)) +
-           "日 " + std::string(SpiritName(a.daySpirit)) +
-           (IsYellowPath(a.daySpirit) ? "（黄道）" : "（黑道）") + " 冲" +
-           std::string(BranchAnimal(ClashBranch(branch))) + " 煞" +
-           std::string(ShaDirection(branch)) + " " + std::string(MansionFullName(a.mansion));
+    return AlmanacFields{CycleName(a.yearCycle),    CycleName(a.monthCycle),
+                         CycleName(a.dayCycle),     NaYinName(a.dayCycle),
+                         OfficerName(a.officer),    SpiritName(a.daySpirit),
+                         IsYellowPath(a.daySpirit), BranchAnimal(ClashBranch(branch)),
+                         ShaDirection(branch),      a.mansion};
+}
+
+// "丙午年 庚子月 庚申日 石榴木 成日 青龙（黄道） 冲虎 煞南 角木蛟", as an
+// almanac prints it.
+std::string AlmanacText(DayNumber day) {
+    const std::optional<AlmanacFields> f = AlmanacFieldsOf(DateCn::AlmanacOf(day));
+    if (!f) throw NoAlmanac(day);
+    return std::string(f->year) + "年 " + std::string(f->month) + "月 " + std::string(f->day) +
+           "日 " + std::string(f->naYin) + " " + std::string(f->officer) + "日 " +
+           std::string(f->spirit) + (f->yellowPath ? "（黄道）" : "（黑道）") + " 冲" +
+           std::string(f->clash) + " 煞" + std::string(f->sha) + " " +
+           std::string(DateCn::MansionFullName(f->mansion));
 }
 
 // The text under a date in a month grid, by the calendar window's precedence:
@@ -209,7 +204,7 @@ std::string AlmanacText(DayNumber day) {
 std::string_view CellText(DayNumber date, const ChineseDay& day) {
     int year = 0, month = 0, dayOfMonth = 0;
     DateCn::CivilOf(date, year, month, dayOfMonth);
-    if (const auto festival = DateCn::FestivalOf(date); !festival.empty()) return festival;
+    if (const auto festival = DateCn::FestivalOf(day, date); !festival.empty()) return festival;
     if (const auto term = DateCn::SolarTermNameOf(day); !term.empty()) return term;
     if (const auto holiday = DateCn::HolidayOf(dayOfMonth, date); !holiday.empty()) return holiday;
     return IsFirstOfMonth(day) ? DateCn::MonthNameOf(day) : DateCn::DayNameOf(day);
@@ -265,14 +260,14 @@ constexpr int kGridColumns = 6 * kStride + kNameColumns;
 
 std::string MonthGrid(int year, int month, const Context& context) {
     const DayNumber first = DateCn::DayNumberOf(year, month, 1);
-    const int length = MonthLength(year, month);
+    const int length = DateCn::DaysInMonth(year, month);
     const DayNumber today = static_cast<DayNumber>(context.today);
     std::vector<ChineseDay> days;
     for (int d = 0; d < length; ++d) days.push_back(LunarDay(first + d));
 
     std::string title = std::to_string(year) + "年" + std::to_string(month) + "月 ";
-    const std::string_view firstAnimal = DateCn::LunarYearAnimalOf(first);
-    const std::string_view lastAnimal = DateCn::LunarYearAnimalOf(first + length - 1);
+    const std::string_view firstAnimal = DateCn::LunarYearAnimalOf(days.front());
+    const std::string_view lastAnimal = DateCn::LunarYearAnimalOf(days.back());
     title += std::string(firstAnimal) + "年";
     if (lastAnimal != firstAnimal) title += "/" + std::string(lastAnimal) + "年";
     Line heading;
@@ -336,11 +331,11 @@ std::string DayWord(Args args, const Context& context) {
     // Fields in a fixed order; those that do not apply are left out.
     const std::string fields[] = {
         DateText(date),
-        std::string(WeekdayName(date)),
+        std::string(DateCn::WeekdayName(date)),
         "农历" + LunarDateText(day),
-        std::string(DateCn::LunarYearAnimalOf(date)) + "年",
+        std::string(DateCn::LunarYearAnimalOf(day)) + "年",
         std::string(DateCn::SolarTermNameOf(day)),
-        std::string(DateCn::FestivalOf(date)),
+        std::string(DateCn::FestivalOf(day, date)),
         std::string(DateCn::HolidayOf(dayOfMonth, date)),
         std::string(DateCn::StarSignOf(date)),
         AlmanacText(date),
@@ -395,7 +390,7 @@ std::string AlmanacWord(Args args, const Context&) {
     out.reserve(static_cast<std::size_t>(to - from + 1) * 240);
     for (DayNumber date = from; date <= to; ++date) {
         const std::string line = AlmanacLine(date);
-        if (line.empty()) AlmanacOfDay(date);  // says there is none
+        if (line.empty()) throw NoAlmanac(date);
         out += line;
         out += '\n';
     }
@@ -403,7 +398,7 @@ std::string AlmanacWord(Args args, const Context&) {
 }
 
 std::string TermsWord(Args args, const Context& context) {
-    const int year = args.empty() ? YearOf(Today(context)) : ParseYear(args[0]);
+    const int year = args.empty() ? DateCn::YearOfDate(Today(context)) : ParseYear(args[0]);
     std::string out;
     for (int term = 1; term <= 24; ++term) {
         const DateCn::JulianDayUT instant = DateCn::SolarTermInstant(year, term);
@@ -419,7 +414,7 @@ std::string TermsWord(Args args, const Context& context) {
 }
 
 std::string NewMoonsWord(Args args, const Context& context) {
-    const int year = args.empty() ? YearOf(Today(context)) : ParseYear(args[0]);
+    const int year = args.empty() ? DateCn::YearOfDate(Today(context)) : ParseYear(args[0]);
     std::array<DateCn::JulianDayUT, 16> instants{};
     const int count = DateCn::NewMoonsOf(year, instants.data(), static_cast<int>(instants.size()));
     if (count <= 0) {
@@ -507,7 +502,6 @@ ExportArgs ParseExportArgs(Args args) {
 // The anniversaries in `path`; a file that cannot be used is misuse and
 // stays exactly as it is (the program moves such a file aside, we do not).
 std::vector<anniversaries::Anniversary> ReadAnniversaries(const std::string& path, bool given) {
-    if (path.empty()) return {};
     anniversaries::FileReading r =
         anniversaries::ReadAnniversaryFile(QFile::decodeName(path.c_str()));
     const std::string file = path + ": ";
@@ -540,8 +534,9 @@ std::string ExportIcsWord(Args args, const Context& context) {
     anniversaries::ExportOptions options;
     const std::optional<std::string_view> from = parsed.Value("--from");
     const std::optional<std::string_view> to = parsed.Value("--to");
-    options.fromYear = from ? ParseYear(*from) : YearOf(Today(context));
-    options.toYear = to ? ParseYear(*to) : std::min(options.fromYear + 30, kLastYear);
+    options.fromYear = from ? ParseYear(*from) : DateCn::YearOfDate(Today(context));
+    options.toYear =
+        to ? ParseYear(*to) : anniversaries::DefaultExportOptions(options.fromYear).toYear;
     if (options.fromYear > options.toYear) {
         const std::string start = from ? "--from " + std::to_string(options.fromYear)
                                        : "this year (" + std::to_string(options.fromYear) + ")";
@@ -552,13 +547,15 @@ std::string ExportIcsWord(Args args, const Context& context) {
     options.holidays = parsed.Has("--holidays");
     options.rscale = parsed.Has("--rscale");
     options.reminder = parsed.Has("--reminder");
-
-    const std::optional<std::string_view> file = parsed.Value("--anniversaries");
-    const std::vector<anniversaries::Anniversary> list =
-        ReadAnniversaries(file ? std::string(*file) : context.anniversariesFile, file.has_value());
     if (const QString problem = anniversaries::ExportProblem(options); !problem.isEmpty()) {
         throw Misuse{problem.toStdString()};
     }
+
+    const std::optional<std::string_view> file = parsed.Value("--anniversaries");
+    const std::vector<anniversaries::Anniversary> list = ReadAnniversaries(
+        file ? std::string(*file)
+             : QFile::encodeName(anniversaries::AnniversaryStore::defaultPath()).toStdString(),
+        file.has_value());
     return anniversaries::ExportIcs(list, options, QDateTime::currentDateTimeUtc()).toStdString();
 }
 
@@ -695,14 +692,13 @@ Outcome Run(std::span<const std::string_view> args, const Context& context) {
 std::string AlmanacLine(DayNumber day) {
     using namespace DateCn;
     const Almanac a = AlmanacOf(day);
-    if (!a.known) return {};
-    const int branch = a.dayCycle % 12;
+    const std::optional<AlmanacFields> f = AlmanacFieldsOf(a);
+    if (!f) return {};
     std::string line = DateText(day);
     for (const std::string_view column :
-         {CycleName(a.yearCycle), CycleName(a.monthCycle), CycleName(a.dayCycle),
-          NaYinName(a.dayCycle), OfficerName(a.officer), SpiritName(a.daySpirit),
-          std::string_view(IsYellowPath(a.daySpirit) ? "黄道" : "黑道"),
-          BranchAnimal(ClashBranch(branch)), ShaDirection(branch), MansionName(a.mansion)}) {
+         {f->year, f->month, f->day, f->naYin, f->officer, f->spirit,
+          std::string_view(f->yellowPath ? "黄道" : "黑道"), f->clash, f->sha,
+          MansionName(f->mansion)}) {
         line += '\t';
         line += column;
     }
@@ -716,10 +712,6 @@ std::string AlmanacLine(DayNumber day) {
         lucks += IsYellowPath(HourSpiritOf(a.dayCycle, h)) ? "吉" : "凶";
     }
     return line + '\t' + hours + '\t' + lucks;
-}
-
-std::string DefaultAnniversariesFile() {
-    return QFile::encodeName(anniversaries::AnniversaryStore::defaultPath()).toStdString();
 }
 
 std::string BeijingTimeText(DateCn::JulianDayUT instant) {

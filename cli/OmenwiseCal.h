@@ -16,8 +16,6 @@ struct Context {
     DateCn::TDateTime today = 0;
     // Today's date in a month grid in reverse video; only for a terminal.
     bool highlightToday = false;
-    // The anniversaries export-ics reads without --anniversaries; "" for none.
-    std::string anniversariesFile;
 };
 
 // What the command prints and how it ends: status 0 with `out`, 1 when the
@@ -34,9 +32,6 @@ Outcome Run(std::span<const std::string_view> args, const Context& context);
 // The almanac of a day as the word `almanac` prints it, tab-separated,
 // without the line's end; empty where the engine has no almanac for it.
 std::string AlmanacLine(DateCn::DayNumber day);
-
-// The user's anniversaries file, as the program keeps it, whether or not it exists.
-std::string DefaultAnniversariesFile();
 
 // "2026-12-22T04:50:14+08:00": the instant in Beijing time, the seconds
 // truncated, so that its date is always the day BeijingDayOf gives.

@@ -14,7 +14,6 @@ int main(int argc, char** argv) {
     cal::Context context;
     context.today = DateCn::Today();
     context.highlightToday = isatty(STDOUT_FILENO) == 1;
-    context.anniversariesFile = cal::DefaultAnniversariesFile();
     const cal::Outcome outcome = cal::Run(args, context);
     std::fputs(outcome.err.c_str(), stderr);
     // A full disk or a closed pipe must not pass for a printed calendar.

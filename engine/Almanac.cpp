@@ -1,9 +1,11 @@
 #include "engine/Almanac.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
 #include "engine/Civil.h"
+#include "engine/LunarNames.h"
 
 namespace DateCn {
 
@@ -13,12 +15,18 @@ static_assert(civil::DaysFromCivil(1984, 1, 31) == CycleEpochDay);
 
 // Every name here is CJK, three bytes a character in UTF-8.
 constexpr std::string_view kStems = "甲乙丙丁戊己庚辛壬癸";
-constexpr std::string_view kBranches = "子丑寅卯辰巳午未申酉戌亥";
-constexpr std::string_view kAnimals = "鼠牛虎兔龙蛇马羊猴鸡狗猪";
 constexpr std::size_t kCharBytes = 3;
 
 constexpr std::string_view Char(std::string_view text, int i) {
     return text.substr(static_cast<std::size_t>(i) * kCharBytes, kCharBytes);
+}
+
+// A branch and its animal are the two characters of the year's name: "子鼠".
+constexpr std::string_view Branch(int branch) {
+    return Char(names::kYearAnimals[branch], 0);
+}
+constexpr std::string_view Animal(int branch) {
+    return Char(names::kYearAnimals[branch], 1);
 }
 
 // "甲子乙丑…癸亥", so that each name is a slice of constant storage.
@@ -26,7 +34,7 @@ constexpr auto kCycleText = [] {
     std::array<char, CycleLength * 2 * kCharBytes> text{};
     for (int i = 0; i < CycleLength; ++i) {
         const std::string_view stem = Char(kStems, i % 10);
-        const std::string_view branch = Char(kBranches, i % 12);
+        const std::string_view branch = Branch(i % 12);
         for (std::size_t b = 0; b < kCharBytes; ++b) {
             text[static_cast<std::size_t>(i) * 2 * kCharBytes + b] = stem[b];
             text[static_cast<std::size_t>(i) * 2 * kCharBytes + kCharBytes + b] = branch[b];
@@ -207,14 +215,12 @@ Moment SplitMoment(TDateTime moment) {
     return {day, std::llround(std::fabs(moment - day) * kMsPerDay)};
 }
 
-// The branch of the month a day falls in, by 节: the first term of each
-// Gregorian month (term 2m - 1) begins the month of branch m % 12 (小寒 丑,
-// 立春 寅 … 大雪 子); before it, the day is still in the month before.
-// -1 where the calendar has no day for that term.
+// The branch of the month a day of the calendar's years falls in, by 节:
+// the first term of each Gregorian month (term 2m - 1) begins the month of
+// branch m % 12 (小寒 丑, 立春 寅 … 大雪 子); before it, the day is still in
+// the month before.
 int MonthBranchOf(int year, int month, DayNumber day) {
-    const DayNumber jie = SolarTermDay(year, 2 * month - 1);
-    if (jie == 0) return -1;
-    return Mod(day >= jie ? month : month - 1, 12);
+    return Mod(day >= SolarTermDay(year, 2 * month - 1) ? month : month - 1, 12);
 }
 
 }  // namespace
@@ -224,7 +230,7 @@ std::string_view StemName(int stem) {
 }
 
 std::string_view BranchName(int branch) {
-    return InRange(branch, 12) ? Char(kBranches, branch) : std::string_view{};
+    return InRange(branch, 12) ? Branch(branch) : std::string_view{};
 }
 
 std::string_view CycleName(int index) {
@@ -233,7 +239,7 @@ std::string_view CycleName(int index) {
 }
 
 std::string_view BranchAnimal(int branch) {
-    return InRange(branch, 12) ? Char(kAnimals, branch) : std::string_view{};
+    return InRange(branch, 12) ? Animal(branch) : std::string_view{};
 }
 
 int DayCycleOf(DayNumber day) {
@@ -272,8 +278,19 @@ long long MillisecondsToNextShichen(TDateTime moment) {
     return 2 * kMsPerHour - sinceStart;
 }
 
+int ShichenRecheckMs(TDateTime now) {
+    constexpr long long kPastTheStartMs = 50;
+    constexpr long long kAtMostMs = 60'000;
+    const long long next = MillisecondsToNextShichen(now);
+    return static_cast<int>(next > 0 ? std::min(next + kPastTheStartMs, kAtMostMs) : kAtMostMs);
+}
+
 int ShichenStartHour(int branch) {
     return InRange(branch, 12) ? Mod(2 * branch - 1, 24) : -1;
+}
+
+int ShichenEndHour(int branch) {
+    return InRange(branch, 12) ? Mod(2 * branch + 1, 24) : -1;
 }
 
 std::string_view NaYinName(int cycle) {
@@ -349,11 +366,10 @@ Almanac AlmanacOf(TDateTime date) {
     int year = 0, month = 0, dayOfMonth = 0;
     CivilOf(day, year, month, dayOfMonth);
 
-    const DayNumber springBegins = SolarTermDay(year, 3);  // 立春
     const int monthBranch = MonthBranchOf(year, month, day);
-    if (springBegins == 0 || monthBranch < 0) return result;
-
-    const int pillarYear = day >= springBegins ? year : year - 1;
+    // 立春 begins the 寅 month and the year: until then January and early
+    // February lie in the 子 and 丑 months that close the year before.
+    const int pillarYear = month <= 2 && monthBranch < 2 ? year - 1 : year;
     const int yearCycle = YearCycleOf(pillarYear);
     const int dayCycle = DayCycleOf(day);
     result.known = true;

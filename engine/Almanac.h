@@ -70,9 +70,16 @@ Shichen ShichenOf(TDateTime moment);
 // hour): 1 to 7,200,000; 0 for a moment that is not a finite number.
 long long MillisecondsToNextShichen(TDateTime moment);
 
-// The clock hour at which the 时辰 of `branch` begins: 23 for 子, 1 for 丑,
-// … 21 for 亥; it ends two hours later.
+// How long a display of the current 时辰 should wait before it looks at the
+// clock again: until just past the next one's start, so that it reads the
+// new hour, but no more than a minute, so that a system clock set to
+// another time shows soon. A minute for a moment that is not a finite number.
+int ShichenRecheckMs(TDateTime now);
+
+// The clock hours at which the 时辰 of `branch` begins and ends: 23 and 1
+// for 子, 1 and 3 for 丑, … 21 and 23 for 亥; -1 for any other number.
 int ShichenStartHour(int branch);
+int ShichenEndHour(int branch);
 
 // ---- What an almanac prints ----------------------------------------------------------
 

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <iterator>
 
+#include "engine/Civil.h"
+
 namespace DateCn::astro {
 
 namespace {
@@ -16,6 +18,7 @@ constexpr double kDegToRad = kPi / 180.0;
 constexpr double kDaysPerJulianCentury = 36525.0;
 constexpr double kDaysPerGregorianYear = 365.2425;
 constexpr double kJd2000Jan1 = 2451544.5;  // 2000-01-01 00:00
+constexpr double kJ2000Tt = 2451545.0;     // 2000-01-01 12:00 TT
 // The speed of light in au per day (ERFA's ERFA_DC).
 constexpr double kLightAuPerDay = ERFA_DAYSEC / ERFA_AULT;
 
@@ -320,16 +323,16 @@ double SolveSunFast(double targetRad, double guessTt) {
 
 // A first guess for term `term` of `year`: 小寒 falls about 5.5 January.
 double SolarTermGuessTt(int year, int term) {
-    const double jan1 =
-        1721425.5 + 365.0 * (year - 1) + (year - 1) / 4 - (year - 1) / 100 + (year - 1) / 400;
+    const double jan1 = civil::DaysFromCivil(year, 1, 1) + civil::kJdOfDayZero;
     return jan1 + 4.5 + (term - 1) * (365.2422 / 24.0);
 }
 
-}  // namespace
-
+// Target longitude of term 1 (小寒, 285°) to 24 (冬至, 270°), radians.
 double SolarTermLongitudeRad(int term) {
     return Wrap2Pi((285.0 + 15.0 * (term - 1)) * kDegToRad);
 }
+
+}  // namespace
 
 double SolarTermFastTt(int year, int term) {
     return SolveSunFast(SolarTermLongitudeRad(term), SolarTermGuessTt(year, term));

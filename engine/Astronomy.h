@@ -15,7 +15,6 @@
 namespace DateCn::astro {
 
 inline constexpr double kSecondsPerDay = 86400.0;
-inline constexpr double kJ2000Tt = 2451545.0;  // 2000-01-01 12:00 TT
 
 // ---- ΔT = TT − UT1 ----------------------------------------------------------
 
@@ -44,9 +43,6 @@ double SunApparentLongitudeRad(double jdTt);
 double MoonApparentLongitudeRad(double jdTt);
 
 // ---- Instants -----------------------------------------------------------------
-
-// Target longitude of term 1 (小寒, 285°) to 24 (冬至, 270°), radians.
-double SolarTermLongitudeRad(int term);
 
 // The term's instant in TT for term 1..24 of Gregorian year `year`.
 double SolarTermFastTt(int year, int term);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/Astronomy.h"
+#include "engine/ChineseCalendar.h"
 #include "engine/Civil.h"
 #include "engine/Overrides.h"
 
@@ -10,34 +11,25 @@ namespace DateCn {
 
 namespace {
 
-constexpr double kJdOfDayZero = 2415018.5;  // 1899-12-30 00:00, day 0
-constexpr int kUtc8Seconds = 8 * 3600;
-// Beijing's meridian, 116°25′ E, as the clocks of 1913-1928 kept it.
-constexpr int kBeijingMeanTimeSeconds = 7 * 3600 + 45 * 60 + 40;
-// 1913-01-01 00:00 by that clock, and 1929-01-01 00:00 in UTC+8.
-constexpr double kMeanTimeFromJdUt = civil::DaysFromCivil(1913, 1, 1) + kJdOfDayZero -
-                                     kBeijingMeanTimeSeconds / astro::kSecondsPerDay;
-constexpr double kMeanTimeUntilJdUt =
-    civil::DaysFromCivil(1929, 1, 1) + kJdOfDayZero - kUtc8Seconds / astro::kSecondsPerDay;
-
 struct LocalTime {
     std::int32_t day;
     double secondsFromMidnight;  // to the nearer midnight
     std::int8_t nearerMidnight;  // -1: the one that began the day, +1: the one that ends it
 };
 
+// An instant on the calendar's clock: its day and how near that day's
+// midnights it lies.
 LocalTime LocalTimeOf(double jdUt) {
-    const double x = jdUt + CalendarUtcOffsetSecondsAt(jdUt) / astro::kSecondsPerDay - kJdOfDayZero;
-    const double day = std::floor(x);
-    const double fraction = x - day;
+    const std::int32_t day = CalendarDayOf(jdUt);
+    const double fraction = jdUt + CalendarUtcOffsetSeconds(jdUt) / astro::kSecondsPerDay -
+                            civil::kJdOfDayZero - day;
     const bool early = fraction < 0.5;
-    return {static_cast<std::int32_t>(day),
-            (early ? fraction : 1.0 - fraction) * astro::kSecondsPerDay,
+    return {day, (early ? fraction : 1.0 - fraction) * astro::kSecondsPerDay,
             static_cast<std::int8_t>(early ? -1 : 1)};
 }
 
 double TtOfDay(std::int32_t day) {
-    return astro::TtOfUt(day + kJdOfDayZero);
+    return astro::TtOfUt(day + civil::kJdOfDayZero);
 }
 
 // The fast instant settles the day unless it lies nearer midnight than its own
@@ -123,11 +115,6 @@ constinit CalendarCache sharedCache;
 
 }  // namespace
 
-int CalendarUtcOffsetSecondsAt(double jdUt) {
-    return jdUt >= kMeanTimeFromJdUt && jdUt < kMeanTimeUntilJdUt ? kBeijingMeanTimeSeconds
-                                                                  : kUtc8Seconds;
-}
-
 template <class T, class Compute>
 const T& CalendarCache::Get(Slot<T>& slot, T& scratch, Compute compute) {
     enum : std::uint8_t { kEmpty, kWriting, kReady };
@@ -142,11 +129,11 @@ const T& CalendarCache::Get(Slot<T>& slot, T& scratch, Compute compute) {
 }
 
 const TermYear& CalendarCache::Terms(int year, TermYear& scratch) {
-    return Get(terms_[year - kFirstYear], scratch, [year] { return ComputeTerms(year); });
+    return Get(terms_[year - kFirstTermYear], scratch, [year] { return ComputeTerms(year); });
 }
 
 const SuiYear& CalendarCache::Sui(int year, SuiYear& scratch) {
-    return Get(sui_[year - kFirstYear], scratch, [this, year] { return ComputeSui(*this, year); });
+    return Get(sui_[year - kFirstSuiYear], scratch, [this, year] { return ComputeSui(*this, year); });
 }
 
 CalendarCache& CalendarCache::Shared() {

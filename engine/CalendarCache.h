@@ -40,17 +40,21 @@ struct SuiYear {
 
 class CalendarCache {
 public:
-    // The years whose terms and 岁 can be asked for: the calendar's range and
-    // the winter solstices around it.
-    static constexpr int kFirstYear = 1597;
-    static constexpr int kLastYear = 2402;
+    // The years whose terms and 岁 can be asked for. The calendar's days
+    // (1600-2400) lie in the 岁 of their year or the next, and the lunar
+    // year in progress on its first day began in the 岁 of 1599; a 岁 needs
+    // the terms of its year and the one before.
+    static constexpr int kFirstSuiYear = 1599;
+    static constexpr int kLastSuiYear = 2401;
+    static constexpr int kFirstTermYear = kFirstSuiYear - 1;
+    static constexpr int kLastTermYear = kLastSuiYear;
 
     constexpr CalendarCache() = default;
     CalendarCache(const CalendarCache&) = delete;
     CalendarCache& operator=(const CalendarCache&) = delete;
 
     // The year's data; `scratch` receives it when this call had to work it
-    // out. `year` must lie in kFirstYear .. kLastYear (the 岁 from one more).
+    // out. `year` must lie in the range above.
     const TermYear& Terms(int year, TermYear& scratch);
     const SuiYear& Sui(int year, SuiYear& scratch);
 
@@ -66,13 +70,8 @@ private:
     template <class T, class Compute>
     static const T& Get(Slot<T>& slot, T& scratch, Compute compute);
 
-    static constexpr int kYears = kLastYear - kFirstYear + 1;
-    Slot<TermYear> terms_[kYears];
-    Slot<SuiYear> sui_[kYears];
+    Slot<TermYear> terms_[kLastTermYear - kFirstTermYear + 1];
+    Slot<SuiYear> sui_[kLastSuiYear - kFirstSuiYear + 1];
 };
-
-// Instants to days: the calendar counts days in UTC+8, but from 1913 to 1928
-// in Beijing local mean time (UTC+7:45:40), as the observatory's tables do.
-int CalendarUtcOffsetSecondsAt(double jdUt);
 
 }  // namespace DateCn

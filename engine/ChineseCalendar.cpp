@@ -13,27 +13,29 @@ namespace DateCn {
 
 namespace {
 
-using names::kDayNames;
-using names::kLeapMonthNames;
-using names::kMonthNames;
-using names::kYearAnimals;
-
 constexpr DayNumber kFirstDay = civil::DaysFromCivil(CalendarFirstYear, 1, 1);
 constexpr DayNumber kLastDay = civil::DaysFromCivil(CalendarLastYear, 12, 31);
-constexpr double kJdOfDayZero = 2415018.5;  // 1899-12-30 00:00
+using civil::kJdOfDayZero;
+
+constexpr int kUtc8Seconds = 8 * 3600;
+// Beijing's meridian, 116°25′ E, as the clocks of 1913-1928 kept it.
+constexpr int kBeijingMeanTimeSeconds = 7 * 3600 + 45 * 60 + 40;
+// 1913-01-01 00:00 by that clock, and 1929-01-01 00:00 in UTC+8.
+constexpr double kMeanTimeFromJdUt = civil::DaysFromCivil(1913, 1, 1) + kJdOfDayZero -
+                                     kBeijingMeanTimeSeconds / astro::kSecondsPerDay;
+constexpr double kMeanTimeUntilJdUt =
+    civil::DaysFromCivil(1929, 1, 1) + kJdOfDayZero - kUtc8Seconds / astro::kSecondsPerDay;
 
 // Lunar years run from 1599 (in progress on 1600-01-01) to 2400; their months
 // come from the 岁 of the same year and the next.
 constexpr int kFirstLunarYear = CalendarFirstYear - 1;
 constexpr int kLastLunarYear = CalendarLastYear;
 
-// A 岁 needs the terms of its year and the one before.
-static_assert(kFirstLunarYear - 1 > CalendarCache::kFirstYear &&
-              kLastLunarYear + 1 <= CalendarCache::kLastYear);
-
-int DayOfCode(LunarCode code) {
-    return (code < 0 ? -code : code) % 100;
-}
+static_assert(CalendarCache::kFirstSuiYear <= kFirstLunarYear &&
+              CalendarCache::kLastSuiYear >= kLastLunarYear + 1 &&
+              CalendarCache::kLastSuiYear >= CalendarLastYear + 1);
+static_assert(CalendarCache::kFirstTermYear <= CalendarFirstYear &&
+              CalendarCache::kLastTermYear >= CalendarLastYear);
 
 bool InRange(int year) {
     return year >= CalendarFirstYear && year <= CalendarLastYear;
@@ -81,6 +83,16 @@ ChineseDay Convert(DayNumber day, CalendarCache& cache) {
     return result;
 }
 
+// The day a real count of days since day 0 falls in. Converting a double
+// that no DayNumber can hold is undefined, so a count that is not a finite
+// number, or lies beyond the days a DayNumber counts, gives day 0 instead.
+DayNumber FloorDay(double days) {
+    const double day = std::floor(days);
+    if (!(day >= std::numeric_limits<DayNumber>::min() && day <= std::numeric_limits<DayNumber>::max()))
+        return 0;
+    return static_cast<DayNumber>(day);
+}
+
 // The whole day of an in-range date, truncated toward zero as every engine
 // operation reads dates.
 DayNumber WholeDay(TDateTime date) {
@@ -114,14 +126,20 @@ ChineseDay ChineseDayOf(TDateTime date, CalendarCache& cache) {
 }
 
 std::string_view MonthNameOf(const ChineseDay& day) {
-    const int q = day.code / 100;
-    if (q > 12 || q < -12) return {};
-    return q >= 0 ? kMonthNames[q] : kLeapMonthNames[-q];
+    return names::MonthName(day.code);
 }
 
 std::string_view DayNameOf(const ChineseDay& day) {
-    const int d = DayOfCode(day.code);
-    return d <= 30 ? kDayNames[d] : std::string_view{};
+    return names::DayName(day.code);
+}
+
+std::string_view FullMonthNameOf(const ChineseDay& day) {
+    return names::FullMonthName(day.code);
+}
+
+std::string_view FullMonthName(int month, bool leap) {
+    if (month < 1 || month > 12) return {};
+    return names::FullMonthName(leap ? -month * 100 : month * 100);
 }
 
 std::string_view SolarTermNameOf(const ChineseDay& day) {
@@ -132,16 +150,27 @@ std::string_view SolarTermName(int term) {
     return term >= 1 && term <= 24 ? tables::SolarTermNames[term - 1] : std::string_view{};
 }
 
-std::string_view FestivalOf(TDateTime date) {
-    const ChineseDay day = ChineseDayOf(date);
+std::string_view FestivalOf(const ChineseDay& day, TDateTime date) {
     if (day.code == 0) return {};
-    return names::FestivalOf(day.code, [date] { return ChineseDayOf(WholeDay(date) + 1.0).code; });
+    // The month's last day is the only one whose next day can be 正月初一.
+    return names::FestivalOf(day.code, [&day, date] {
+        return names::DayOfCode(day.code) == day.monthLength
+                   ? ChineseDayOf(std::trunc(date) + 1.0).code
+                   : LunarCode{0};
+    });
+}
+
+std::string_view FestivalOf(TDateTime date) {
+    return FestivalOf(ChineseDayOf(date), date);
+}
+
+std::string_view LunarYearAnimalOf(const ChineseDay& day) {
+    if (day.code == 0) return {};
+    return names::YearAnimal(day.lunarYear);
 }
 
 std::string_view LunarYearAnimalOf(TDateTime date) {
-    const ChineseDay day = ChineseDayOf(date);
-    if (day.code == 0) return {};
-    return kYearAnimals[((day.lunarYear - 1972) % 12 + 12) % 12];
+    return LunarYearAnimalOf(ChineseDayOf(date));
 }
 
 LunarYear LunarYearOf(int year) {
@@ -187,16 +216,17 @@ bool DayOfLunarDate(int year, int month, bool leap, int day, DayNumber& result) 
 }
 
 DayNumber BeijingDayOf(JulianDayUT instant) {
-    return static_cast<DayNumber>(std::floor(instant + BeijingOffsetDays - kJdOfDayZero));
+    return FloorDay(instant + BeijingOffsetDays - kJdOfDayZero);
 }
 
 int CalendarUtcOffsetSeconds(JulianDayUT instant) {
-    return CalendarUtcOffsetSecondsAt(instant);
+    return instant >= kMeanTimeFromJdUt && instant < kMeanTimeUntilJdUt ? kBeijingMeanTimeSeconds
+                                                                        : kUtc8Seconds;
 }
 
 DayNumber CalendarDayOf(JulianDayUT instant) {
-    return static_cast<DayNumber>(std::floor(
-        instant + CalendarUtcOffsetSecondsAt(instant) / astro::kSecondsPerDay - kJdOfDayZero));
+    return FloorDay(instant + CalendarUtcOffsetSeconds(instant) / astro::kSecondsPerDay -
+                    kJdOfDayZero);
 }
 
 JulianDayUT SolarTermInstant(int year, int term) {

@@ -26,9 +26,6 @@ namespace DateCn {
 inline constexpr int CalendarFirstYear = 1600;
 inline constexpr int CalendarLastYear = 2400;
 
-// Whole days since 1899-12-30: the whole part of a TDateTime (negative before).
-using DayNumber = std::int32_t;
-
 // The day number of a Gregorian date, and back; valid for the years 1 to 9999.
 DayNumber DayNumberOf(int year, int month, int day);
 void CivilOf(DayNumber day, int& year, int& month, int& dayOfMonth);
@@ -71,10 +68,18 @@ ChineseDay ChineseDayOf(TDateTime date, CalendarCache& cache);
 // YearAnimalOf give inside 1901-2050, for the whole range.
 std::string_view MonthNameOf(const ChineseDay& day);  // "正月" .. "腊月", "闰四"
 std::string_view DayNameOf(const ChineseDay& day);    // "初一" .. "三十"
+// The month's name as said in a date: "正月" .. "腊月", "闰正月" .. "闰腊月".
+std::string_view FullMonthNameOf(const ChineseDay& day);
+// The same for month `month` (1-12) of a lunar year, leap or not.
+std::string_view FullMonthName(int month, bool leap);
 std::string_view SolarTermNameOf(const ChineseDay& day);
-std::string_view FestivalOf(TDateTime date);  // looks at the next day for 除夕
-std::string_view LunarYearAnimalOf(
-    TDateTime date);  // "卯兔": the branch and animal of the lunar year
+// The festival of `day`, which is ChineseDayOf(date). 除夕 needs the next
+// day's month: on a month's last day that costs a second conversion.
+std::string_view FestivalOf(const ChineseDay& day, TDateTime date);
+std::string_view FestivalOf(TDateTime date);
+// "卯兔": the branch and animal of the day's lunar year.
+std::string_view LunarYearAnimalOf(const ChineseDay& day);
+std::string_view LunarYearAnimalOf(TDateTime date);
 
 // Term names by number, 1 (小寒) to 24 (冬至); "" for any other number.
 std::string_view SolarTermName(int term);
@@ -110,7 +115,9 @@ using JulianDayUT = double;
 // Beijing time, UTC+8: how the calendar counts days but in 1913-1928 (below).
 inline constexpr double BeijingOffsetDays = 8.0 / 24.0;
 
-// The day in Beijing time on which an instant falls.
+// The day in Beijing time on which an instant falls. An instant that is not
+// a finite number, or whose day lies beyond what a DayNumber holds (some
+// 5.9 million years either way), gives day 0; so does CalendarDayOf.
 DayNumber BeijingDayOf(JulianDayUT instant);
 
 // The clock the calendar counts its days by at an instant, as seconds east of

@@ -6,6 +6,9 @@
 
 namespace DateCn::civil {
 
+// The Julian date of day 0, 1899-12-30 00:00.
+inline constexpr double kJdOfDayZero = 2415018.5;
+
 struct Ymd {
     int year;
     int month;

@@ -17,9 +17,6 @@ namespace {
 using tables::kFirstYear;
 using tables::kLastYear;
 
-// Whole days since 1899-12-30, the unit every operation works in.
-using DayNumber = std::int32_t;
-
 constexpr DayNumber kMinDay = -693593;      // 0001-01-01
 constexpr DayNumber kMaxDay = 2958465;      // 9999-12-31
 constexpr DayNumber kFirstLunarDay = 367;   // 1901-01-01
@@ -123,11 +120,6 @@ static_assert(LunarEntriesChain(), "lunar entries must continue one another");
 static_assert(LunarCodeOfDay(kFirstLunarDay) == 1111);
 static_assert(LunarCodeOfDay(DaysFromCivil(2034, 1, 1)) == -1111);
 
-using names::kDayNames;
-using names::kLeapMonthNames;
-using names::kMonthNames;
-using names::kYearAnimals;
-
 struct StarSignSplit {
     int lastDayOfFirst;
     std::string_view first;
@@ -145,20 +137,22 @@ constexpr int SignedMonth(LunarCode code) {
     return code / 100;
 }
 
-constexpr std::string_view MonthNameOf(LunarCode code) {
-    const int q = SignedMonth(code);
-    return q > 0 ? kMonthNames[q] : kLeapMonthNames[-q];
-}
-
 // 1 = Sunday .. 7 = Saturday; day 0 was a Saturday.
 constexpr int WeekdayOf(DayNumber dn) {
     return ((dn % 7) + 7 + 6) % 7 + 1;
 }
 
+constexpr std::string_view kWeekdayNames[7] = {"星期日", "星期一", "星期二", "星期三",
+                                               "星期四", "星期五", "星期六"};
+
 }  // namespace
 
 bool IsLeapYear(int year) {
     return IsLeap(year);
+}
+
+int DaysInMonth(int year, int month) {
+    return month >= 1 && month <= 12 ? MonthLength(year, month) : 0;
 }
 
 void DecodeDate(TDateTime date, std::uint16_t& year, std::uint16_t& month, std::uint16_t& day) {
@@ -178,6 +172,10 @@ TDateTime EncodeDate(std::uint16_t year, std::uint16_t month, std::uint16_t day)
 
 int DayOfWeek(TDateTime date) {
     return WeekdayOf(DayOf(date));
+}
+
+std::string_view WeekdayName(TDateTime date) {
+    return kWeekdayNames[WeekdayOf(DayOf(date)) - 1];
 }
 
 TDateTime Today() {
@@ -215,12 +213,11 @@ LunarCode LunarCodeOf(TDateTime date) {
 }
 
 std::string_view LunarMonthName(TDateTime date) {
-    return MonthNameOf(LunarCodeOf(date));
+    return names::MonthName(LunarCodeOf(date));
 }
 
 std::string_view LunarDayName(TDateTime date) {
-    const LunarCode code = LunarCodeOf(date);
-    return kDayNames[(code < 0 ? -code : code) % 100];
+    return names::DayName(LunarCodeOf(date));
 }
 
 std::string_view LunarFestivalOf(TDateTime date) {
@@ -231,15 +228,14 @@ std::string_view LunarFestivalOf(TDateTime date) {
 std::string_view YearAnimalOf(TDateTime date) {
     const DayNumber dn = DayOf(date);
     const Ymd ymd = CivilFromDays(dn);
-    const int r = ((ymd.year - 1972) % 12 + 12) % 12;
     if (ymd.month <= 3) {
         // Still in the eleventh or twelfth month (leap or not) of last year's lunar year.
         const int month = SignedMonth(LunarCodeOfDay(dn));
         if (month == 11 || month == 12 || month == -11 || month == -12) {
-            return kYearAnimals[(r + 11) % 12];
+            return names::YearAnimal(ymd.year - 1);
         }
     }
-    return kYearAnimals[r];
+    return names::YearAnimal(ymd.year);
 }
 
 std::uint16_t SolarTermIndex(std::uint16_t year, std::uint16_t month, std::uint16_t day) {

@@ -31,6 +31,9 @@ namespace DateCn {
 // is ignored by every operation.
 using TDateTime = double;
 
+// Whole days since 1899-12-30: the whole part of a TDateTime (negative before).
+using DayNumber = std::int32_t;
+
 // The first and last days any date reads as: 0001-01-01 and 9999-12-31.
 inline constexpr TDateTime MinDateTime = -693593;
 inline constexpr TDateTime MaxDateTime = 2958465;
@@ -49,6 +52,9 @@ inline constexpr std::uint16_t GregorianMonthDays[2][12] = {
 
 bool IsLeapYear(int year);
 
+// The days in a Gregorian month, 28 to 31; 0 for a month outside 1 to 12.
+int DaysInMonth(int year, int month);
+
 // Splits a date into its Gregorian year, month and day (see above for dates
 // beyond the years 1 to 9999 and NaN).
 void DecodeDate(TDateTime date, std::uint16_t& year, std::uint16_t& month, std::uint16_t& day);
@@ -57,8 +63,9 @@ void DecodeDate(TDateTime date, std::uint16_t& year, std::uint16_t& month, std::
 // std::invalid_argument for a month or day that does not exist.
 TDateTime EncodeDate(std::uint16_t year, std::uint16_t month, std::uint16_t day);
 
-// Day of the week, 1 (Sunday) to 7 (Saturday).
+// Day of the week, 1 (Sunday) to 7 (Saturday), and its name, "星期日" to "星期六".
 int DayOfWeek(TDateTime date);
+std::string_view WeekdayName(TDateTime date);
 
 // Today's date, from the system clock in local time, without a time of day.
 TDateTime Today();

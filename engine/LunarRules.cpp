@@ -6,10 +6,10 @@ namespace DateCn::rules {
 
 namespace {
 
-// Whether the month of days [first, next) holds a principal term. The opening
-// 冬至 counts too: only the eleventh month can hold it.
+// Whether the month of days [first, next) holds one of the principal terms
+// between the two 冬至. The opening 冬至 lies in the eleventh month, which
+// is never a candidate for the leap month.
 bool HoldsPrincipalTerm(const SuiEvents& e, Day first, Day next) {
-    if (e.winterSolstice >= first && e.winterSolstice < next) return true;
     for (Day term : e.principalTerms) {
         if (term >= first && term < next) return true;
     }

@@ -137,6 +137,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             Check(moonYear == anyYear);
         }
 
+        // Any instant has a day; one too far out for a DayNumber is day 0.
+        const DayNumber beijingDay = BeijingDayOf(date);
+        const DayNumber calendarDay = CalendarDayOf(date);
+        Check(std::isfinite(date) || (beijingDay == 0 && calendarDay == 0));
+
         // The almanac answers exactly where the calendar does, with every
         // index inside its cycle; the hour of any moment lies in one 时辰.
         const Almanac almanac = AlmanacOf(date);

@@ -6,33 +6,67 @@
 #include <QVariantMap>
 
 #include <chrono>
-#include <future>
+#include <condition_variable>
+#include <deque>
 #include <mutex>
 #include <thread>
-#include <vector>
 
 namespace platform {
 
-struct DesktopNotifier::Sending {
+// Shared by the notifier and its thread, so that a thread the notifier had
+// to leave behind still has it.
+struct DesktopNotifier::Sender {
     std::mutex mutex;
-    std::vector<std::pair<std::thread, std::future<void>>> threads;
+    std::condition_variable changed;
+    std::deque<QDBusMessage> queue;
+    bool ending = false;     // the notifier is going: send what is queued, then stop
+    bool abandoned = false;  // its deadline has passed: start nothing more
+    bool finished = false;
+    std::thread thread;
+
+    void run() {
+        std::unique_lock lock(mutex);
+        for (;;) {
+            changed.wait(lock, [this] { return !queue.empty() || ending; });
+            if (abandoned || queue.empty()) break;
+            const QDBusMessage call = std::move(queue.front());
+            queue.pop_front();
+            lock.unlock();
+            // Connecting is the part that can hang (a bus address left over
+            // from a session that is gone): it happens here, never on the
+            // caller's thread.
+            QDBusConnection bus = QDBusConnection::sessionBus();
+            if (bus.isConnected()) bus.call(call, QDBus::Block, CallTimeoutMs);
+            lock.lock();
+        }
+        finished = true;
+        changed.notify_all();
+    }
 };
 
 DesktopNotifier::DesktopNotifier(QString appName, QString desktopEntry)
     : appName_(std::move(appName)),
       desktopEntry_(std::move(desktopEntry)),
-      sending_(std::make_unique<Sending>()) {}
+      sender_(std::make_shared<Sender>()) {}
 
 DesktopNotifier::~DesktopNotifier() {
-    std::lock_guard lock(sending_->mutex);
-    for (auto& [thread, done] : sending_->threads) {
-        // A bus that never answers must not hold up the end of the program;
-        // such a thread is left to the process's exit.
-        if (done.wait_for(std::chrono::milliseconds(CallTimeoutMs + 500)) == std::future_status::ready)
-            thread.join();
-        else
-            thread.detach();
-    }
+    std::unique_lock lock(sender_->mutex);
+    if (!sender_->thread.joinable()) return;
+    sender_->ending = true;
+    sender_->changed.notify_all();
+    // One deadline for everything still to send: a bus that never answers
+    // must not hold up the end of the program once per notification.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(EndTimeoutMs);
+    const bool done =
+        sender_->changed.wait_until(lock, deadline, [this] { return sender_->finished; });
+    // Past it, the call in progress is left to end by itself (the process's
+    // exit, at the latest) and no other is begun.
+    if (!done) sender_->abandoned = true;
+    lock.unlock();
+    if (done)
+        sender_->thread.join();
+    else
+        sender_->thread.detach();
 }
 
 void DesktopNotifier::notify(const QString& summary, const QString& body) {
@@ -44,16 +78,11 @@ void DesktopNotifier::notify(const QString& summary, const QString& body) {
     call << appName_ << uint(0) << desktopEntry_ << summary << body << QStringList() << hints
          << int(-1);
 
-    std::packaged_task<void()> task([call] {
-        // Connecting is the part that can hang (a bus address left over from
-        // a session that is gone): it happens here, never on the caller's thread.
-        QDBusConnection bus = QDBusConnection::sessionBus();
-        if (!bus.isConnected()) return;
-        bus.call(call, QDBus::Block, CallTimeoutMs);
-    });
-    std::future<void> done = task.get_future();
-    std::lock_guard lock(sending_->mutex);
-    sending_->threads.emplace_back(std::thread(std::move(task)), std::move(done));
+    std::lock_guard lock(sender_->mutex);
+    sender_->queue.push_back(std::move(call));
+    if (!sender_->thread.joinable())
+        sender_->thread = std::thread([sender = sender_] { sender->run(); });
+    sender_->changed.notify_all();
 }
 
 }  // namespace platform

@@ -190,8 +190,10 @@ QRect LegendRect(const QLabel* legend, int branch) {
 
 // "现在是未时，13点至15点"
 QString NowText(int branch) {
-    const int start = DateCn::ShichenStartHour(branch);
-    return QStringLiteral("现在是%1，%2点至%3点").arg(PeriodName(branch)).arg(start).arg((start + 2) % 24);
+    return QStringLiteral("现在是%1，%2点至%3点")
+        .arg(PeriodName(branch))
+        .arg(DateCn::ShichenStartHour(branch))
+        .arg(DateCn::ShichenEndHour(branch));
 }
 
 const platform::Clock& ClockOrSystem(const platform::Clock* clock) {
@@ -267,10 +269,7 @@ void TFormOnther::PeriodTimerTimer() {
     const DateCn::TDateTime now = clock_.now();
     showPeriod(DateCn::ShichenOf(now).branch);
 
-    // A little past the next period's start, so the clock reads the new one.
-    const long long next = DateCn::MillisecondsToNextShichen(now);
-    const qint64 wait = next > 0 ? std::min<qint64>(next + 50, 60'000) : 60'000;
-    PeriodTimer->start(static_cast<int>(wait));
+    PeriodTimer->start(DateCn::ShichenRecheckMs(now));
 }
 
 void TFormOnther::showPeriod(int branch) {

@@ -7,22 +7,23 @@ namespace shell {
 
 std::vector<Reminder> RemindersFor(const std::vector<anniversaries::Anniversary>& list,
                                    DateCn::DayNumber today) {
-    std::vector<Reminder> reminders;
-    for (const DateCn::DayNumber day : {today, today + 1}) {
-        for (const anniversaries::Anniversary& a : list) {
-            for (const anniversaries::Occurrence& o : anniversaries::OccurrencesBetween(a, day, day)) {
-                QString body = anniversaries::DayText(o.day);
-                if (const QString lunar = anniversaries::LunarDayText(o.day); !lunar.isEmpty())
-                    body = lunar + QStringLiteral(" · ") + body;
-                if (const QString age = anniversaries::AgeText(a, o.year); !age.isEmpty())
-                    body += QStringLiteral(" · ") + age;
-                reminders.push_back({anniversaries::CountdownText(o.day, today) + QStringLiteral("：") +
-                                         anniversaries::CleanName(a.name),
-                                     body});
-            }
+    std::vector<Reminder> todays, tomorrows;
+    for (const anniversaries::Anniversary& a : list) {
+        for (const anniversaries::Occurrence& o :
+             anniversaries::OccurrencesBetween(a, today, today + 1)) {
+            QString body = anniversaries::DayText(o.day);
+            if (const QString lunar = anniversaries::LunarDayText(o.day); !lunar.isEmpty())
+                body = lunar + QStringLiteral(" · ") + body;
+            if (const QString age = anniversaries::AgeText(a, o.year); !age.isEmpty())
+                body += QStringLiteral(" · ") + age;
+            (o.day == today ? todays : tomorrows)
+                .push_back({anniversaries::CountdownText(o.day, today) + QStringLiteral("：") +
+                                anniversaries::CleanName(a.name),
+                            body});
         }
     }
-    return reminders;
+    todays.insert(todays.end(), tomorrows.begin(), tomorrows.end());
+    return todays;
 }
 
 void RemindOfAnniversaries(anniversaries::AnniversaryStore& store, const platform::Clock& clock,

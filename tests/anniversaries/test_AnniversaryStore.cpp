@@ -8,14 +8,18 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QProcess>
+#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <functional>
+#include <thread>
 
 #include "anniversaries/AnniversaryStore.h"
 
@@ -187,6 +191,55 @@ TEST_F(Store, AFileSpoiledWhileRunningIsMovedAsideAndOurListWrittenAfresh) {
     EXPECT_FALSE(store.takeNotice().isEmpty());
     ASSERT_EQ(asideFiles().size(), 1);
     EXPECT_EQ(store.list().size(), 2u);
+}
+
+// Another copy writing the file holds the lock: what we read meanwhile may be
+// its file halfway, and only what we read under the lock may be set aside.
+TEST_F(Store, AFileAnotherCopyIsReplacingIsNotSetAside) {
+    {
+        AnniversaryStore other(path());
+        Anniversary a = grandma();
+        ASSERT_TRUE(other.add(a));
+    }
+    const QByteArray good = readAll(path());
+    writeAll(path(), "BEGIN:VCALENDAR\r\nBEGIN:VEV");
+
+    QLockFile theirs(path() + QStringLiteral(".lock"));
+    ASSERT_TRUE(theirs.tryLock(0));
+    bool replaced = false;
+    std::thread replacing([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        QSaveFile out(path());
+        replaced = out.open(QIODevice::WriteOnly) && out.write(good) == good.size() && out.commit();
+        theirs.unlock();
+    });
+    AnniversaryStore store(path());
+    store.load();
+    replacing.join();
+    ASSERT_TRUE(replaced);
+    EXPECT_EQ(store.list().size(), 1u);
+    EXPECT_TRUE(store.takeNotice().isEmpty());
+    EXPECT_TRUE(asideFiles().isEmpty());
+    EXPECT_EQ(readAll(path()), good);
+}
+
+TEST_F(Store, WithoutTheLockAnUnusableFileStaysAsItIs) {
+    writeAll(path(), "garbage from somewhere\n");
+    QLockFile theirs(path() + QStringLiteral(".lock"));
+    ASSERT_TRUE(theirs.tryLock(0));
+    AnniversaryStore store(path());
+    store.lockTimeoutMs = 100;
+    store.load();
+    EXPECT_TRUE(store.list().empty());
+    const QString notice = store.takeNotice();
+    EXPECT_TRUE(notice.contains(path())) << notice.toStdString();
+    EXPECT_TRUE(asideFiles().isEmpty());
+    EXPECT_EQ(readAll(path()), "garbage from somewhere\n");
+
+    // Once the other copy is done, it is set aside as any unusable file is.
+    theirs.unlock();
+    store.load();
+    EXPECT_EQ(asideFiles().size(), 1);
 }
 
 TEST_F(Store, TwoRunningCopiesKeepEachOthersAdditions) {

@@ -72,15 +72,19 @@ TEST(Export, OneDatedEventPerOccurrenceNamingTheLunarDateAndTheAge) {
     last.name = QStringLiteral("爷爷忌日");
     last.month = 12;
     last.day = 30;
-    EXPECT_EQ(anniversaries::OccurrenceSummary(last, 2026), QStringLiteral("爷爷忌日（农历腊月三十，今年是腊月廿九）"));
-    EXPECT_EQ(anniversaries::OccurrenceSummary(last, 2022), QStringLiteral("爷爷忌日（农历腊月三十）"));  // 2023-01-21
+    const auto summaryIn = [&last](int year) {
+        return anniversaries::OccurrenceSummary(last, {anniversaries::DayIn(last, year).value(), year});
+    };
+    EXPECT_EQ(summaryIn(2026), QStringLiteral("爷爷忌日（农历腊月三十，今年是腊月廿九）"));
+    EXPECT_EQ(summaryIn(2022), QStringLiteral("爷爷忌日（农历腊月三十）"));  // 2023-01-21
     EXPECT_FALSE(text.contains(QStringLiteral("RRULE")));
     EXPECT_FALSE(text.contains(QStringLiteral("VALARM")));
 
     // Every reader: one calendar, no parse errors from libical either.
     const std::optional<anniversaries::IcsDocument> read = anniversaries::IcsDocument::parse(ics);
     ASSERT_TRUE(read);
-    EXPECT_EQ(read->otherEvents(), 6);
+    EXPECT_EQ(read->serialize().count("BEGIN:VEVENT"), 6);
+    EXPECT_TRUE(read->anniversaries().empty()) << "dated events, not rules";
     EXPECT_FALSE(read->serialize().contains("X-LIC-ERROR"));
 }
 

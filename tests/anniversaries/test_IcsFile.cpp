@@ -162,7 +162,8 @@ TEST(AnniversaryFile, WhatAnotherProgramWroteStaysThroughOurChanges) {
     std::optional<IcsDocument> document = IcsDocument::parse(kForeign);
     ASSERT_TRUE(document);
     ASSERT_EQ(document->anniversaries().size(), 1u);
-    EXPECT_EQ(document->otherEvents(), 1);
+    // Beside it, one event that is none of ours.
+    EXPECT_EQ(document->serialize().count("BEGIN:VEVENT"), 2);
 
     Anniversary grandma = document->anniversaries().front();
     EXPECT_EQ(grandma.name, QStringLiteral("奶奶生日"));

@@ -205,6 +205,53 @@ struct GregorianCase {
     int wantMonth, wantDay;
 };
 
+// What the editor tells the user before saving a day some years lack,
+// about the origin year in particular: its month may lack the day, or the
+// leap month be missing there, and then the ordinary month is the one.
+TEST(AnniversaryNotes, SayWhereTheDayGoesInYearsThatLackIt) {
+    const auto lunar = [](int month, bool leap, int day, int origin) {
+        Anniversary a;
+        a.name = QStringLiteral("x");
+        a.month = month;
+        a.leap = leap;
+        a.day = day;
+        a.originYear = origin;
+        return a;
+    };
+    Anniversary leapDay = lunar(2, true, 30, 2025);
+    leapDay.missing = Missing::Forward;
+    Anniversary february = lunar(2, false, 29, 2023);
+    february.calendar = Calendar::Gregorian;
+    const QString shortMonth = QStringLiteral("农历小月只有 29 天：那样的年份记在廿九。");
+    const QString leapEveryYear =
+        QStringLiteral("闰二月不是每年都有：没有闰二月的年份，按习俗记在二月三十。");
+    const struct {
+        Anniversary a;
+        QStringList notes;
+    } cases[] = {
+        {lunar(3, false, 8, 1946), {}},
+        {lunar(13, false, 8, 1946), {}},  // a problem, no notes
+        // 2023's 闰二月 has 29 days.
+        {lunar(2, true, 30, 2023),
+         {leapEveryYear, QStringLiteral("2023年的闰二月只有 29 天，没有三十。"), shortMonth}},
+        // 2025 has no 闰二月, and its 二月 has 29 days.
+        {leapDay,
+         {QStringLiteral("2025年没有闰二月：那一年记在二月三十。"), leapEveryYear,
+          QStringLiteral("2025年的二月只有 29 天，没有三十。"),
+          QStringLiteral("农历小月只有 29 天：那样的年份记在廿九的次日（下个月初一）。")}},
+        // The 腊月 of lunar year 2026 ends on its 廿九, 2027-02-05.
+        {lunar(12, false, 30, 2026), {QStringLiteral("2026年的腊月只有 29 天，没有三十。"), shortMonth}},
+        {lunar(12, false, 30, 0), {shortMonth}},
+        {february,
+         {QStringLiteral("2023年不是闰年，没有 2 月 29 日。"),
+          QStringLiteral("不是闰年的年份没有 2 月 29 日：那样的年份记在 2 月 28 日。")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(anniversaries::DateText(c.a).toStdString() + " " + std::to_string(c.a.originYear));
+        EXPECT_EQ(anniversaries::Notes(c.a), c.notes);
+    }
+}
+
 TEST(AnniversaryPlacement, GregorianDaysAYearLacksGoWhereTheUserChose) {
     const GregorianCase cases[] = {
         {2, 29, 2024, Missing::Backward, 2, 29},

@@ -211,10 +211,19 @@ TEST(AlmanacHours, TheZiHourBeginsAtEleven) {
                  {0.0, 3'600'000}, {24.0 - 1.0 / 3'600'000, 3'600'001}};
     for (const auto& w : waits) EXPECT_EQ(MillisecondsToNextShichen(day + w.hours / 24.0), w.ms) << w.hours;
     EXPECT_EQ(MillisecondsToNextShichen(std::numeric_limits<double>::quiet_NaN()), 0);
+    // A display looks again just past the next start, and at least once a minute.
+    const struct {
+        double hours;
+        int ms;
+    } rechecks[] = {{15.0 - 1.0 / 3'600'000, 51}, {14.0 + 59.5 / 60, 30'050}, {14.0, 60'000}};
+    for (const auto& r : rechecks) EXPECT_EQ(ShichenRecheckMs(day + r.hours / 24.0), r.ms) << r.hours;
+    EXPECT_EQ(ShichenRecheckMs(std::numeric_limits<double>::quiet_NaN()), 60'000);
 
     const int startHours[12] = {23, 1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21};
+    const int endHours[12] = {1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23};
     for (int b = 0; b < 12; ++b) {
         EXPECT_EQ(ShichenStartHour(b), startHours[b]);
+        EXPECT_EQ(ShichenEndHour(b), endHours[b]);
         EXPECT_EQ(ShichenOf(day + startHours[b] / 24.0).branch, b);
     }
 }
@@ -299,6 +308,7 @@ TEST(AlmanacNames, NumbersOutsideTheirRangeGiveNothing) {
     EXPECT_EQ(MansionName(28), "");
     EXPECT_EQ(MansionFullName(-1), "");
     EXPECT_EQ(ShichenStartHour(12), -1);
+    EXPECT_EQ(ShichenEndHour(-1), -1);
     EXPECT_EQ(CycleName(0), "甲子");
     EXPECT_EQ(CycleName(59), "癸亥");
 }

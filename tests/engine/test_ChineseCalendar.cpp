@@ -164,6 +164,31 @@ TEST(Tables, NamesFestivalsAndAnimalsAgreeWithTheEngine) {
     }
 }
 
+// A month as said in a date: a leap month's cell name ("闰二") gains its 月.
+TEST(Names, FullMonthNames) {
+    const struct {
+        LunarCode code;
+        std::string_view name;
+    } cases[] = {
+        {101, "正月"},     {1115, "冬月"},     {1230, "腊月"}, {-201, "闰二月"},
+        {-1111, "闰冬月"}, {-1229, "闰腊月"}, {0, ""},       {1301, ""},
+    };
+    for (const auto& c : cases) {
+        ChineseDay day;
+        day.code = c.code;
+        EXPECT_EQ(FullMonthNameOf(day), c.name) << c.code;
+    }
+    EXPECT_EQ(FullMonthNameOf(ChineseDayOf(DayNumberOf(2023, 3, 22))), "闰二月");
+
+    const struct {
+        int month;
+        bool leap;
+        std::string_view name;
+    } months[] = {{1, false, "正月"}, {2, true, "闰二月"}, {12, true, "闰腊月"},
+                  {0, false, ""},     {13, false, ""},   {-2, true, ""}};
+    for (const auto& m : months) EXPECT_EQ(FullMonthName(m.month, m.leap), m.name) << m.month;
+}
+
 // ---- Overrides -----------------------------------------------------------------------
 
 std::string Instant(JulianDayUT ut) {
@@ -395,6 +420,33 @@ TEST(Instants, BeforeAndAfter1913To1928TheDayIsCountedInUtc8) {
     EXPECT_EQ(BeijingDayOf(daxue), DayNumberOf(1917, 12, 8));
     EXPECT_EQ(CalendarDayOf(daxue), DayNumberOf(1917, 12, 7));
     EXPECT_EQ(SolarTermDay(1917, 23), DayNumberOf(1917, 12, 7));
+}
+
+// Any instant at all has a day: one that no DayNumber can hold (NaN, the
+// infinities, millions of years away) is day 0, not an overflowing conversion.
+TEST(Instants, BeyondWhatADayNumberHoldsGiveDayZero) {
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    constexpr DayNumber kMax = std::numeric_limits<DayNumber>::max();
+    constexpr DayNumber kMin = std::numeric_limits<DayNumber>::min();
+    const JulianDayUT dayZero = 2415018.5 - BeijingOffsetDays;  // midnight of day 0 in UTC+8
+    const struct {
+        JulianDayUT instant;
+        DayNumber day;
+    } cases[] = {
+        {std::numeric_limits<double>::quiet_NaN(), 0},
+        {kInf, 0},
+        {-kInf, 0},
+        {1e300, 0},
+        {-1e300, 0},
+        {dayZero + kMax + 0.5, kMax},
+        {dayZero + kMax + 1.5, 0},
+        {dayZero + kMin + 0.5, kMin},
+        {dayZero + kMin - 0.5, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(BeijingDayOf(c.instant), c.day) << c.instant;
+        EXPECT_EQ(CalendarDayOf(c.instant), c.day) << c.instant;
+    }
 }
 
 // ---- Threads and caches ----------------------------------------------------------------

@@ -26,6 +26,9 @@ struct Ymd {
 
 // ---- Gregorian date functions --------------------------------------------------
 
+constexpr std::string_view kWeekdayNames[7] = {"星期日", "星期一", "星期二", "星期三",
+                                               "星期四", "星期五", "星期六"};
+
 TEST(GregorianDates, EncodeAndDecodeKnownDays) {
     struct Case {
         Ymd date;
@@ -50,6 +53,7 @@ TEST(GregorianDates, EncodeAndDecodeKnownDays) {
         EXPECT_EQ(MonthOfDate(c.day), c.date.m);
         EXPECT_EQ(DayOfDate(c.day), c.date.d);
         EXPECT_EQ(DayOfWeek(c.day), c.weekday);
+        EXPECT_EQ(WeekdayName(c.day), kWeekdayNames[c.weekday - 1]);
     }
 }
 
@@ -69,6 +73,16 @@ TEST(GregorianDates, LeapYearRule) {
     EXPECT_FALSE(IsLeapYear(1900));
     EXPECT_FALSE(IsLeapYear(2100));
     EXPECT_FALSE(IsLeapYear(2023));
+}
+
+TEST(GregorianDates, DaysInMonth) {
+    const struct {
+        int year, month, days;
+    } cases[] = {
+        {2023, 1, 31}, {2023, 2, 28}, {2024, 2, 29}, {1900, 2, 28}, {2000, 2, 29},
+        {2023, 4, 30}, {2023, 12, 31}, {2023, 0, 0},  {2023, 13, 0}, {2023, -1, 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(DaysInMonth(c.year, c.month), c.days) << c.year << "-" << c.month;
 }
 
 TEST(GregorianDates, DayOfYear) {

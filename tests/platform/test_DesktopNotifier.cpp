@@ -2,12 +2,22 @@
 // the test's own (dbus-run-session): a small stand-in that records what it
 // is asked to show, so no notification ever reaches a real desktop.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QVariantMap>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "platform/Notifier.h"
 
@@ -88,6 +98,46 @@ TEST_F(DesktopNotifier, WithoutAServiceNothingHappensAndNothingWaits) {
         notifier.notify(QStringLiteral("a"), QStringLiteral("b"));
     }  // its end waits for the refused call, and is done
     SUCCEED();
+}
+
+// A bus that takes the connection and never says a word, as one left over
+// from a session that is gone can: connecting to it hangs. Notifications
+// queued for it may hold up the program's end once, never once each.
+// The bus is chosen when first used, so this runs in a process of its own.
+[[noreturn]] void EndNotifyingOverASilentBus() {
+    QTemporaryDir dir;
+    const QByteArray path = QFile::encodeName(dir.filePath(QStringLiteral("bus")));
+    const int server = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.constData(), sizeof address.sun_path - 1);
+    if (server < 0 || ::bind(server, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(server, 16) != 0) {
+        std::fprintf(stderr, "no socket to be the bus: %s\n", std::strerror(errno));
+        std::_Exit(3);
+    }
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + path);
+
+    constexpr int kNotifications = 5;
+    QElapsedTimer ending;
+    {
+        platform::DesktopNotifier notifier(QStringLiteral("Omenwise"), QStringLiteral("x"));
+        for (int i = 0; i < kNotifications; ++i)
+            notifier.notify(QStringLiteral("今天：%1").arg(i), QStringLiteral("b"));
+        ending.start();
+    }
+    const qint64 ms = ending.elapsed();
+    const bool reached = ::accept(server, nullptr, nullptr) >= 0;  // the notifier came to this bus
+    std::fprintf(stderr, "the notifier ended after %lld ms%s\n", static_cast<long long>(ms),
+                 reached ? "" : ", and never came to the silent bus");
+    dir.remove();
+    // Its thread is still connecting: end here rather than wait for it.
+    std::_Exit(!reached ? 2 : ms < 2 * platform::DesktopNotifier::EndTimeoutMs ? 0 : 1);
+}
+
+TEST(DesktopNotifierDeathTest, ASilentBusHoldsUpTheEndOnceNotOncePerNotification) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(EndNotifyingOverASilentBus(), testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

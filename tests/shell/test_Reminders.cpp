@@ -39,6 +39,13 @@ TEST(Reminders, TodaysAndTomorrowsAnniversariesAreNamedWithTheirDatesAndAges) {
               QStringLiteral("农历三月初八 · 2027年4月14日 星期三 · 81 周岁 · 虚岁 82"));
     EXPECT_EQ(reminders[1].summary, QStringLiteral("明天：妈妈生日"));
     EXPECT_EQ(reminders[1].body, QStringLiteral("农历三月初九 · 2027年4月15日 星期四"));
+
+    // Today's come first wherever they stand in the list.
+    const std::vector<shell::Reminder> reversed =
+        shell::RemindersFor({list[1], list[0]}, DateCn::DayNumberOf(2027, 4, 14));
+    ASSERT_EQ(reversed.size(), 2u);
+    EXPECT_EQ(reversed[0].summary, QStringLiteral("今天：奶奶生日"));
+    EXPECT_EQ(reversed[1].summary, QStringLiteral("明天：妈妈生日"));
 }
 
 TEST(Reminders, AtStartTheFileIsReadAndEachReminderNotified) {

@@ -4,7 +4,7 @@
 // the npm registry, whose ShouXingUtil carries the 寿星 method's high-precision
 // series (VSOP87 for the Sun, ELP/MPP02 for the Moon, its own ΔT).
 //
-//   cd tools/reference-instants && npm install && npm run fixture
+//   cd tools/reference-instants && npm ci && npm run fixture
 //   node make-fixture.js OUT.tsv [--all]     (--all: every event of 1900-2100)
 //
 // The fixture keeps every event of the years 1900, 1910, .. 2100 and the
